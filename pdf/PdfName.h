@@ -1,0 +1,17 @@
+#pragma once
+
+#include "PdfObject.h"
+
+#include <QString>
+
+// A name as the tokenizer gives it, without the "/"; #xx escapes are kept as written.
+class PdfName : public PdfObject
+{
+public:
+    PdfName() : PdfObject(KindName) {}
+    explicit PdfName(const QString& text) : PdfObject(KindName), m_text(text) {}
+    const QString& Text() const { return m_text; }
+
+private:
+    QString m_text;
+};

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "PdfObject.h"
+
+class PdfNull : public PdfObject
+{
+public:
+    PdfNull() : PdfObject(KindNull) {}
+};

@@ -1,0 +1,25 @@
+#pragma once
+// Number text as PDF writes it, read and formatted independently of the C locale
+// (the application sets the user's locale at start-up).
+
+#include <QByteArray>
+
+namespace PdfNumberText {
+
+// Optional sign and the decimal digits after it, up to the first other character;
+// 0 when there are none. Saturates at the int range.
+int IntegerValue(const char* text, int length);
+inline int IntegerValue(const QByteArray& text) { return IntegerValue(text.constData(), text.size()); }
+
+// The longest beginning that forms a decimal number (sign, digits, point with digits,
+// exponent), 0 when there is none.
+double DecimalValue(const char* text, int length);
+inline double DecimalValue(const QByteArray& text) { return DecimalValue(text.constData(), text.size()); }
+
+// Truncation toward zero into the int range; NaN gives 0.
+int SaturatedInt(double value);
+
+// "%f": fixed notation, six decimals, a point as separator.
+QByteArray FormatFixed(double value);
+
+}

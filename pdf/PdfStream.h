@@ -1,0 +1,50 @@
+#pragma once
+
+#include "PdfObject.h"
+
+#include <QString>
+#include <QVector>
+
+#include <memory>
+
+class PdfDataSource;
+class PdfDictionary;
+
+// A stream object: where its raw data starts in the file, its dictionary, and once the
+// filter chain has run, its decoded bytes (read from position 0). For object streams,
+// offsets holds the position of each object's first byte within the decoded data.
+class PdfStream : public PdfObject
+{
+public:
+    explicit PdfStream(qint64 dataOffset = 0);
+    ~PdfStream() override;
+
+    qint64 DataOffset() const { return m_dataOffset; }
+    PdfDictionary* Dictionary() const { return m_dictionary.get(); }
+    void SetDictionary(PdfDictionary* dictionary);   // takes ownership
+    PdfDataSource* Data() const { return m_data.get(); }
+    void SetData(PdfDataSource* data);               // takes ownership
+    PdfDataSource* TakeData();
+
+    // Set when decoding stopped early (unsupported or refused filter, damaged data,
+    // size cap): what Data() holds is what could be decoded.
+    bool IsIncompletelyDecoded() const { return m_incompletelyDecoded; }
+    void SetIncompletelyDecoded(bool incomplete) { m_incompletelyDecoded = incomplete; }
+
+    bool OffsetsParsed() const { return m_offsetsParsed; }
+    void SetOffsets(const QVector<int>& offsets);
+    const QVector<int>& Offsets() const { return m_offsets; }
+
+    PdfObject* GetKey(const QString& key, const QString& secondKey = QString()) const;
+    // The number found by GetKey truncated toward zero; -1 when missing or no number.
+    int GetInt(const QString& key, const QString& secondKey = QString()) const;
+    int GetObjStmOffset(int index) const;
+
+private:
+    qint64 m_dataOffset;
+    std::unique_ptr<PdfDictionary> m_dictionary;
+    std::unique_ptr<PdfDataSource> m_data;
+    QVector<int> m_offsets;
+    bool m_offsetsParsed = false;
+    bool m_incompletelyDecoded = false;
+};
