@@ -1,0 +1,54 @@
+#pragma once
+// The DCTDecode filter on libjpeg: JPEG data in memory to raw samples, row after row,
+// in the library's default output colour space (grey 1, RGB 3 or CMYK 4 bytes a pixel;
+// Adobe-inverted CMYK is passed on inverted, which is why the APP14 marker is reported).
+// A truncated image is completed with an end-of-image marker and comes out full size.
+// libjpeg reports fatal errors by longjmp; that jump stays inside RunLibrary, whose frame
+// holds nothing with a destructor, so no C++ object is skipped.
+
+#include <QtGlobal>
+
+class PdfDataSource;
+struct jpeg_decompress_struct;
+
+class PdfDctDecoder
+{
+public:
+    // What the header and the decoding gave; zero where it was not reached.
+    struct Info
+    {
+        int width = 0;
+        int height = 0;
+        int components = 0;        // bytes per output pixel
+        bool adobeMarker = false;  // an Adobe APP14 marker was seen
+        bool prematureEnd = false; // data ended before the image did
+    };
+
+    // Decodes input from its first byte (its position is not used or moved; it is never
+    // deleted). Always returns a new in-memory source rewound to 0, owned by the caller:
+    // empty when the header could not be read or the image is larger than the decoded
+    // size cap, else the rows decoded (all of them unless a library error stopped it).
+    // *complete (when given) is false after a library error, an unreadable header, a
+    // refused size or an unsupported component count.
+    static PdfDataSource* DecodeStream(PdfDataSource* input, bool* complete = nullptr,
+                                       Info* info = nullptr);
+
+    explicit PdfDctDecoder(PdfDataSource* output);
+    PdfDctDecoder(const PdfDctDecoder&) = delete;
+    PdfDctDecoder& operator=(const PdfDctDecoder&) = delete;
+
+    // Appends the samples of the JPEG in bytes to the output; true when it completed.
+    bool Decode(const char* bytes, qint64 count);
+    const Info& GetInfo() const { return m_info; }
+
+private:
+    enum Outcome { Complete, HeaderFailed, TooLarge, BadComponents, LibraryError };
+
+    static Outcome RunLibrary(PdfDctDecoder* self, const unsigned char* bytes, size_t count);
+    void SetSource(jpeg_decompress_struct* cinfo, const unsigned char* bytes, size_t count);
+    bool AcceptHeader(jpeg_decompress_struct* cinfo);
+    void AppendRow(const unsigned char* row, int length);
+
+    PdfDataSource* m_output;   // not owned
+    Info m_info;
+};

@@ -1,0 +1,197 @@
+#include "PdfDctDecoder.h"
+
+#include "PdfDataSource.h"
+#include "PdfDecodeLimits.h"
+#include "PdfErrorRecorder.h"
+#include "PnmImage.h"
+
+#include <QFile>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QString fixturePath(const QString& name)
+{
+    return QStringLiteral(TEST_DATA_DIR "/decoders/") + name;
+}
+
+QByteArray readFixture(const QString& name)
+{
+    QFile file(fixturePath(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct Decoded
+{
+    std::unique_ptr<PdfDataSource> source;
+    bool complete = false;
+    PdfDctDecoder::Info info;
+};
+
+Decoded runDecoder(const QByteArray& jpeg)
+{
+    PdfDataSource input(jpeg);
+    Decoded d;
+    d.source.reset(PdfDctDecoder::DecodeStream(&input, &d.complete, &d.info));
+    return d;
+}
+
+// Rewrites the height and width of the frame header (SOF0 or SOF2).
+QByteArray withFrameSize(QByteArray jpeg, int width, int height)
+{
+    int sof = jpeg.indexOf("\xFF\xC0");
+    if (sof < 0)
+        sof = jpeg.indexOf("\xFF\xC2");
+    if (sof < 0)
+        return QByteArray();
+    jpeg[sof + 5] = char(height >> 8);
+    jpeg[sof + 6] = char(height);
+    jpeg[sof + 7] = char(width >> 8);
+    jpeg[sof + 8] = char(width);
+    return jpeg;
+}
+
+} // namespace
+
+class tst_PdfDctDecoder : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { PdfSetMaxDecodedBytesForTesting(0); }
+    void equalsDjpeg_data();
+    void equalsDjpeg();
+    void reportsAdobeCmyk();
+    void truncatedGivesFullSize_data();
+    void truncatedGivesFullSize();
+    void refusesHugeHeader_data();
+    void refusesHugeHeader();
+    void fatalErrorAfterHeader();
+    void unreadableHeader_data();
+    void unreadableHeader();
+};
+
+void tst_PdfDctDecoder::equalsDjpeg_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("grey baseline") << "dct-gray";
+    QTest::newRow("rgb baseline, subsampled chroma") << "dct-rgb";
+    QTest::newRow("rgb progressive") << "dct-rgb-progressive";
+}
+
+void tst_PdfDctDecoder::equalsDjpeg()
+{
+    QFETCH(QString, name);
+    const PnmImage reference = PnmImage::load(fixturePath(name + ".pnm"));
+    QVERIFY(reference.isValid());
+    PdfErrorRecorder recorder;
+    Decoded d = runDecoder(readFixture(name + ".jpg"));
+    QVERIFY(d.complete);
+    QCOMPARE(d.info.width, reference.width);
+    QCOMPARE(d.info.height, reference.height);
+    QCOMPARE(d.info.components, reference.components);
+    QVERIFY(!d.info.adobeMarker);
+    QVERIFY(!d.info.prematureEnd);
+    QCOMPARE(d.source->Pos(), qint64(0));
+    QCOMPARE(d.source->Data(), reference.samples);
+    QVERIFY(recorder.messages().isEmpty());
+}
+
+void tst_PdfDctDecoder::reportsAdobeCmyk()
+{
+    Decoded d = runDecoder(readFixture("dct-cmyk-adobe.jpg"));
+    QVERIFY(d.complete);
+    QVERIFY(d.info.adobeMarker);
+    QCOMPARE(d.info.components, 4);
+    QCOMPARE(d.source->Length(), qint64(21 * 13 * 4));
+}
+
+void tst_PdfDctDecoder::truncatedGivesFullSize_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("baseline") << "dct-rgb";
+    QTest::newRow("progressive") << "dct-rgb-progressive";
+}
+
+void tst_PdfDctDecoder::truncatedGivesFullSize()
+{
+    QFETCH(QString, name);
+    const QByteArray jpeg = readFixture(name + ".jpg");
+    const int scan = jpeg.indexOf("\xFF\xDA");
+    QVERIFY(scan > 0);
+    PdfErrorRecorder recorder;
+    Decoded d = runDecoder(jpeg.left(scan + (jpeg.size() - scan) / 2));
+    QVERIFY(d.complete);
+    QVERIFY(d.info.prematureEnd);
+    QCOMPARE(d.source->Length(), qint64(21 * 13 * 3));
+    QVERIFY(recorder.contains("Premature end of JPEG file"));
+}
+
+void tst_PdfDctDecoder::refusesHugeHeader_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("components");
+    QTest::newRow("grey") << "dct-gray" << 1;
+    QTest::newRow("rgb progressive") << "dct-rgb-progressive" << 3;
+}
+
+void tst_PdfDctDecoder::refusesHugeHeader()
+{
+    QFETCH(QString, name);
+    QFETCH(int, components);
+    // 65,500 x 65,500 is the largest size libjpeg accepts: over 4 GB of samples from a few
+    // hundred bytes. It must be refused from the header, before any allocation.
+    const QByteArray jpeg = withFrameSize(readFixture(name + ".jpg"), 65500, 65500);
+    QVERIFY(!jpeg.isEmpty());
+    PdfErrorRecorder recorder;
+    Decoded d = runDecoder(jpeg);
+    QVERIFY(!d.complete);
+    QCOMPARE(d.info.width, 65500);
+    QCOMPARE(d.info.height, 65500);
+    QCOMPARE(d.info.components, components);
+    QCOMPARE(d.source->Length(), qint64(0));
+    QCOMPARE(recorder.messages(),
+             QStringList { "PdfDctDecoder::Decode: Image larger than the decoded size limit." });
+}
+
+void tst_PdfDctDecoder::fatalErrorAfterHeader()
+{
+    // A progressive image is read whole when decompression starts; a later scan naming a
+    // component the frame does not have is a fatal library error there, after the header
+    // was accepted. It must come back to us as a failure, not end the process.
+    QByteArray jpeg = readFixture("dct-rgb-progressive.jpg");
+    const int second = jpeg.indexOf("\xFF\xDA", jpeg.indexOf("\xFF\xDA") + 2);
+    QVERIFY(second > 0);
+    jpeg[second + 5] = char(0x7F);
+    PdfErrorRecorder recorder;
+    Decoded d = runDecoder(jpeg);
+    QVERIFY(!d.complete);
+    QCOMPARE(d.info.width, 21);
+    QCOMPARE(d.source->Length(), qint64(0));
+    QVERIFY(!recorder.messages().isEmpty());
+    QVERIFY(!recorder.contains("ERROR jpeg_read_header "));
+}
+
+void tst_PdfDctDecoder::unreadableHeader_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("not a JPEG") << QByteArray("%PDF-1.4 not an image");
+    QTest::newRow("SOI only") << QByteArray("\xFF\xD8", 2);
+}
+
+void tst_PdfDctDecoder::unreadableHeader()
+{
+    QFETCH(QByteArray, data);
+    PdfErrorRecorder recorder;
+    Decoded d = runDecoder(data);
+    QVERIFY(d.source);
+    QVERIFY(!d.complete);
+    QCOMPARE(d.source->Length(), qint64(0));
+    QVERIFY(recorder.contains("ERROR jpeg_read_header "));
+}
+
+QTEST_APPLESS_MAIN(tst_PdfDctDecoder)
+#include "tst_PdfDctDecoder.moc"
