@@ -25,7 +25,7 @@ void tst_PdfAsciiHexDecoder::decode_data()
     QTest::newRow("odd digit count") << QByteArray("61 62 6>") << QByteArray("\x61\x62\x60");
     QTest::newRow("no closing bracket") << QByteArray("616263") << QByteArray("abc");
     QTest::newRow("mixed case and all whitespace")
-        << QByteArray("4a\t4B\n4c\r4D\f 4e\0004F>", 22) << QByteArray("JKLMNO");
+        << QByteArray("4a\t4B\n4c\r4D\f 4e\0004F>", 19) << QByteArray("JKLMNO");
     QTest::newRow("bytes after > ignored") << QByteArray("41>zz") << QByteArray("A");
     QTest::newRow("every byte value")
         << QByteArray("00017F80FEff") << QByteArray("\x00\x01\x7f\x80\xfe\xff", 6);
