@@ -31,13 +31,19 @@ struct PnmImage
         if (!file.open(QIODevice::ReadOnly))
             return image;
         const QByteArray bytes = file.readAll();
-        // Header: magic, width, height, maximum value, separated by whitespace, then one
-        // whitespace byte before the samples (the writers used add no comments).
+        // Header: magic, width, height, maximum value, separated by whitespace and
+        // "#" comment lines, then one whitespace byte before the samples.
         QList<QByteArray> fields;
         int pos = 0;
         while (fields.size() < 4 && pos < bytes.size()) {
-            while (pos < bytes.size() && isspace(uchar(bytes[pos])))
-                ++pos;
+            while (pos < bytes.size() && (isspace(uchar(bytes[pos])) || bytes[pos] == '#')) {
+                if (bytes[pos] == '#') {
+                    while (pos < bytes.size() && bytes[pos] != '\n')
+                        ++pos;
+                } else {
+                    ++pos;
+                }
+            }
             const int start = pos;
             while (pos < bytes.size() && !isspace(uchar(bytes[pos])))
                 ++pos;

@@ -46,7 +46,6 @@ write("gray8.pgm", b"P5", 21, 13, 1, 255, lambda x, y, c: (x * 11 + y * 17) % 25
 write("rgb8.ppm", b"P6", 21, 13, 3, 255, rgb)
 write("gray16.pgm", b"P5", 19, 11, 1, 65535, lambda x, y, c: (x * 3001 + y * 5003) % 65536)
 write("gray4.pgm", b"P5", 19, 11, 1, 15, lambda x, y, c: (x + 2 * y) % 16)
-write("gray1.pgm", b"P5", 19, 11, 1, 1, lambda x, y, c: (x // 3 + y) % 2)
 PY
 
 # --- JPEG: references are djpeg -pnm of each file.
@@ -62,3 +61,35 @@ $py -c '
 from PIL import Image
 Image.open("rgb8.ppm").convert("CMYK").save("dct-cmyk-adobe.jpg", quality=85)
 '
+
+# --- JPEG 2000, lossless: each file must decode to its source image. Under 32 pixels
+# the default of six resolution levels is too many, hence -n 3.
+$py - <<'PY'
+# Raw sources for what PNM cannot say: 4-bit and signed samples, sYCC 4:2:0, alpha.
+g4 = open("gray4.pgm", "rb").read()
+open("gray4.raw", "wb").write(g4[-19 * 11:])
+open("signed8.raw", "wb").write(bytes((x * 13 + y * 7) % 256 for y in range(11) for x in range(19)))
+w, h = 20, 14
+y_plane = bytes((x * 9 + y * 13) % 256 for y in range(h) for x in range(w))
+cb = bytes((100 + x * 5) % 256 for y in range(h // 2) for x in range(w // 2))
+cr = bytes((160 - y * 7) % 256 for y in range(h // 2) for x in range(w // 2))
+open("sycc420.raw", "wb").write(y_plane + cb + cr)
+w, h = 18, 10
+rgba = [bytes([x * 14 % 256, y * 25 % 256, (x + y) * 9 % 256, x * y * 3 % 256])
+        for y in range(h) for x in range(w)]
+open("rgba.pam", "wb").write(b"P7\nWIDTH %d\nHEIGHT %d\nDEPTH 4\nMAXVAL 255\n"
+                             b"TUPLTYPE RGB_ALPHA\nENDHDR\n" % (w, h) + b"".join(rgba))
+open("rgba-colour.ppm", "wb").write(b"P6\n%d %d\n255\n" % (w, h) + b"".join(p[:3] for p in rgba))
+PY
+opj="opj_compress -n 3"
+$opj -i gray8.pgm -o jpx-gray8.j2k >/dev/null
+$opj -i rgb8.ppm -o jpx-rgb8.jp2 >/dev/null
+$opj -i gray16.pgm -o jpx-gray16.jp2 >/dev/null
+$opj -i gray4.raw -o jpx-gray4.jp2 -F 19,11,1,4,u >/dev/null
+$opj -i signed8.raw -o jpx-signed8.j2k -F 19,11,1,8,s >/dev/null
+$opj -i rgba.pam -o jpx-rgba.jp2 >/dev/null
+# 4:2:0 chroma, marked sYCC in the colour box; opj_decompress (which upsamples and
+# converts to RGB itself) gives the reference, compared within rounding.
+$opj -i sycc420.raw -o jpx-sycc420.jp2 -F 20,14,3,8,u@1x1:2x2:2x2 -mct 0 >/dev/null
+opj_decompress -i jpx-sycc420.jp2 -o jpx-sycc420.ppm >/dev/null
+rm -f rgba.pam sycc420.raw

@@ -1,0 +1,189 @@
+#include "PdfJpxDecoder.h"
+
+#include "PdfDataSource.h"
+#include "PdfDecodeLimits.h"
+#include "PdfErrorRecorder.h"
+#include "PnmImage.h"
+
+#include <QFile>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QString fixturePath(const QString& name)
+{
+    return QStringLiteral(TEST_DATA_DIR "/decoders/") + name;
+}
+
+QByteArray readFixture(const QString& name)
+{
+    QFile file(fixturePath(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct Decoded
+{
+    std::unique_ptr<PdfDataSource> source;
+    bool complete = false;
+    PdfJpxDecoder::Info info;
+};
+
+Decoded runDecoder(const QByteArray& data)
+{
+    PdfDataSource input(data);
+    Decoded d;
+    d.source.reset(PdfJpxDecoder::DecodeStream(&input, &d.complete, &d.info));
+    return d;
+}
+
+// The source samples of a PNM taken to 8 bits by rounding v * 255 / max.
+QByteArray scaledToEightBits(const PnmImage& image)
+{
+    QByteArray out;
+    const int count = image.width * image.height * image.components;
+    for (int i = 0; i < count; ++i) {
+        const qint64 v = image.sample(i);
+        out.append(char((v * 255 + image.maxValue / 2) / image.maxValue));
+    }
+    return out;
+}
+
+} // namespace
+
+class tst_PdfJpxDecoder : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { PdfSetMaxDecodedBytesForTesting(0); }
+    void losslessEqualsSource_data();
+    void losslessEqualsSource();
+    void subsampledSyccBecomesRgb();
+    void refuses_data();
+    void refuses();
+    void refusesBeyondCap();
+    void truncatedDoesNotCrash();
+};
+
+void tst_PdfJpxDecoder::losslessEqualsSource_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("components");
+    QTest::addColumn<int>("precision");
+    QTest::addColumn<QByteArray>("samples");
+    const PnmImage gray8 = PnmImage::load(fixturePath("gray8.pgm"));
+    const PnmImage rgb8 = PnmImage::load(fixturePath("rgb8.ppm"));
+    const PnmImage rgbOfRgba = PnmImage::load(fixturePath("rgba-colour.ppm"));
+    const PnmImage gray16 = PnmImage::load(fixturePath("gray16.pgm"));
+    const PnmImage gray4 = PnmImage::load(fixturePath("gray4.pgm"));
+    QByteArray unsigned8 = readFixture("signed8.raw");
+    for (char& c : unsigned8)
+        c = char(c ^ 0x80);   // two's complement + 128
+    QTest::newRow("grey 8-bit codestream")
+        << "jpx-gray8.j2k" << 21 << 13 << 1 << 8 << gray8.samples;
+    QTest::newRow("rgb 8-bit jp2, interleaved")
+        << "jpx-rgb8.jp2" << 21 << 13 << 3 << 8 << rgb8.samples;
+    QTest::newRow("rgb with alpha, alpha dropped")
+        << "jpx-rgba.jp2" << 18 << 10 << 3 << 8 << rgbOfRgba.samples;
+    QTest::newRow("grey 16-bit scaled to 8")
+        << "jpx-gray16.jp2" << 19 << 11 << 1 << 16 << scaledToEightBits(gray16);
+    QTest::newRow("grey 4-bit scaled to 8")
+        << "jpx-gray4.jp2" << 19 << 11 << 1 << 4 << scaledToEightBits(gray4);
+    QTest::newRow("signed 8-bit offset")
+        << "jpx-signed8.j2k" << 19 << 11 << 1 << 8 << unsigned8;
+}
+
+void tst_PdfJpxDecoder::losslessEqualsSource()
+{
+    QFETCH(QString, file);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, components);
+    QFETCH(int, precision);
+    QFETCH(QByteArray, samples);
+    QCOMPARE(samples.size(), width * height * components);
+    Decoded d = runDecoder(readFixture(file));
+    QVERIFY(d.complete);
+    QCOMPARE(d.info.width, width);
+    QCOMPARE(d.info.height, height);
+    QCOMPARE(d.info.components, components);
+    QCOMPARE(d.info.bitsPerComponent, 8);
+    QCOMPARE(d.info.sourcePrecision, precision);
+    QCOMPARE(d.source->Pos(), qint64(0));
+    QCOMPARE(d.source->Data(), samples);
+}
+
+void tst_PdfJpxDecoder::subsampledSyccBecomesRgb()
+{
+    // 4:2:0 sYCC; opj_decompress's own upsampling and conversion is the reference, within
+    // rounding (it truncates, we round).
+    const PnmImage reference = PnmImage::load(fixturePath("jpx-sycc420.ppm"));
+    QVERIFY(reference.isValid());
+    QCOMPARE(reference.components, 3);
+    Decoded d = runDecoder(readFixture("jpx-sycc420.jp2"));
+    QVERIFY(d.complete);
+    QCOMPARE(d.info.width, reference.width);
+    QCOMPARE(d.info.height, reference.height);
+    QCOMPARE(d.info.components, 3);
+    const QByteArray out = d.source->Data();
+    QCOMPARE(out.size(), reference.samples.size());
+    int worst = 0;
+    for (int i = 0; i < out.size(); ++i)
+        worst = qMax(worst, qAbs(int(uchar(out[i])) - reference.sample(i)));
+    QVERIFY2(worst <= 1, qPrintable(QString("largest difference %1").arg(worst)));
+}
+
+void tst_PdfJpxDecoder::refuses_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("not JPEG 2000") << QByteArray("\xFF\xD8\xFF\xE0 a JPEG");
+    QTest::newRow("codestream marker only") << QByteArray("\xFF\x4F\xFF\x51", 4);
+    QTest::newRow("jp2 signature only")
+        << QByteArray("\x00\x00\x00\x0C\x6A\x50\x20\x20\x0D\x0A\x87\x0A", 12);
+}
+
+void tst_PdfJpxDecoder::refuses()
+{
+    QFETCH(QByteArray, data);
+    PdfErrorRecorder recorder;
+    Decoded d = runDecoder(data);
+    QVERIFY(d.source);
+    QVERIFY(!d.complete);
+    QCOMPARE(d.source->Length(), qint64(0));
+    QVERIFY(recorder.contains("error: cannot load image data"));
+}
+
+void tst_PdfJpxDecoder::refusesBeyondCap()
+{
+    PdfSetMaxDecodedBytesForTesting(21 * 13 * 3 - 1);
+    PdfErrorRecorder recorder;
+    Decoded d = runDecoder(readFixture("jpx-rgb8.jp2"));
+    QVERIFY(!d.complete);
+    QCOMPARE(d.source->Length(), qint64(0));
+    QCOMPARE(recorder.messages(),
+             QStringList { "PdfJpxDecoder::Decode: Image larger than the decoded size limit." });
+    PdfSetMaxDecodedBytesForTesting(21 * 13 * 3);
+    QVERIFY(runDecoder(readFixture("jpx-rgb8.jp2")).complete);
+}
+
+void tst_PdfJpxDecoder::truncatedDoesNotCrash()
+{
+    const QByteArray jp2 = readFixture("jpx-rgb8.jp2");
+    for (int length : { 20, 60, 120, jp2.size() / 2, jp2.size() - 10 }) {
+        Decoded d = runDecoder(jp2.left(length));
+        // Either the library made an image of the full size or nothing came out.
+        QVERIFY(d.source);
+        if (d.complete)
+            QCOMPARE(d.source->Length(), qint64(21 * 13 * 3));
+        else
+            QCOMPARE(d.source->Length(), qint64(0));
+    }
+}
+
+QTEST_APPLESS_MAIN(tst_PdfJpxDecoder)
+#include "tst_PdfJpxDecoder.moc"
