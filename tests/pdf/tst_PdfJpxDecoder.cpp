@@ -3,6 +3,7 @@
 #include "PdfDataSource.h"
 #include "PdfDecodeLimits.h"
 #include "PdfErrorRecorder.h"
+#include "TestData.h"
 #include "PnmImage.h"
 
 #include <QFile>
@@ -14,13 +15,12 @@ namespace {
 
 QString fixturePath(const QString& name)
 {
-    return QStringLiteral(TEST_DATA_DIR "/decoders/") + name;
+    return TestData::path("decoders/" + name);
 }
 
 QByteArray readFixture(const QString& name)
 {
-    QFile file(fixturePath(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return TestData::read("decoders/" + name);
 }
 
 struct Decoded

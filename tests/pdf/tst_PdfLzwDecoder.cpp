@@ -3,6 +3,7 @@
 #include "PdfDataSource.h"
 #include "PdfDecodeLimits.h"
 #include "PdfErrorRecorder.h"
+#include "TestData.h"
 
 #include <QFile>
 #include <QtTest>
@@ -14,8 +15,7 @@ namespace {
 
 QByteArray readFixture(const QString& name)
 {
-    QFile file(QStringLiteral(TEST_DATA_DIR "/decoders/") + name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return TestData::read("decoders/" + name);
 }
 
 // Packs codes most significant bit first, widening one code early as PDF does, so the
