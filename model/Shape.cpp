@@ -143,13 +143,14 @@ void Shape::rebuildPath()
 
 void Shape::renderText()
 {
-    const QSize size(m_displayRect.width(), m_displayRect.height());
+    const qint64 width = width64(m_displayRect);
+    const qint64 height = height64(m_displayRect);
     m_dirty = false;
-    if (size.width() <= 0 || size.height() <= 0
-        || qint64(size.width()) * size.height() > ModelLimits::kMaxTextImagePixels) {
+    if (width <= 0 || height <= 0 || width * height > ModelLimits::kMaxTextImagePixels) {
         m_image = QImage();
         return;
     }
+    const QSize size { int(width), int(height) };
     QImage image(size, QImage::Format_ARGB32);
     if (image.isNull()) {
         m_image = image;

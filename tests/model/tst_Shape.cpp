@@ -135,9 +135,12 @@ void tst_Shape::geometry_data()
     QTest::newRow("from base") << r << 3 << 0.6 << 0.6 << corners(6, 12, 65, 41) << r;
     QTest::newRow("negative corners halves up") << corners(-5, -3, 4, 2) << 0 << 0.5 << 0.5
                                                 << corners(-2, -1, 2, 1) << corners(-5, -3, 4, 2);
-    QTest::newRow("huge rectangle saturates") << corners(0, 0, 1000000000, 1000000000) << 0
-                                              << 4.0 << 4.0 << corners(0, 0, INT_MAX, INT_MAX)
-                                              << corners(0, 0, 1000000000, 1000000000);
+    const QRect far = corners(1000000000, 1000000000, 1000000010, 1000000010);
+    QTest::newRow("far corners saturate") << far << 0 << 4.0 << 4.0
+                                          << corners(INT_MAX, INT_MAX, INT_MAX, INT_MAX) << far;
+    QTest::newRow("placing far corners") << far << 1 << 4.0 << 4.0
+                                         << corners(1000000000, 1000000000, 1000000043, 1000000043)
+                                                   << corners(250000000, 250000000, 250000010, 250000010);
 }
 
 void tst_Shape::geometry()

@@ -127,7 +127,9 @@ void tst_SystemFontCatalog::folderScanListsTrueTypeOnly()
         QVERIFY(QFile::copy(urwCffFont(), dir.filePath("cff.otf")));
     QFile junk(dir.filePath("junk.ttf"));
     QVERIFY(junk.open(QIODevice::WriteOnly));
-    junk.write("\x00\x01\x00\x00 not really a font", 24);
+    // A TrueType signature followed by nothing a font needs.
+    static const char bytes[] = "\x00\x01\x00\x00 not really a font";
+    junk.write(bytes, sizeof bytes - 1);
     junk.close();
 
     const SystemFontCatalog catalog = SystemFontCatalog::fromFolder(dir.path());
