@@ -1,0 +1,25 @@
+#pragma once
+// Limits that keep sizes, matrices and rectangles from a file out of overflowing int
+// arithmetic and out of huge allocations in FreeType and QImage. One place for all of them.
+
+#include <QtGlobal>
+
+namespace ModelLimits {
+
+// A text image above this many pixels is not made; the shape then paints nothing.
+constexpr qint64 kMaxTextImagePixels = 64LL * 1000 * 1000;
+
+// Font sizes (points) handed to FreeType are clamped to this.
+constexpr double kMaxFontSize = 10000.0;
+
+// A glyph whose em square would exceed this many pixels (size x zoom x largest matrix
+// value) is not rendered: FreeType would allocate its bitmap at that size.
+constexpr double kMaxGlyphEmPixels = 8192.0;
+
+// Glyph bitmaps larger than this (width x rows) are not converted.
+constexpr qint64 kMaxGlyphBitmapPixels = 16LL * 1000 * 1000;
+
+// The in-place editor never grows beyond this many pixels in either direction.
+constexpr int kMaxEditorExtent = 32767;
+
+} // namespace ModelLimits
