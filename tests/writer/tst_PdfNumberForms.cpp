@@ -1,0 +1,117 @@
+#include "PdfNumberForms.h"
+
+#include <QTransform>
+#include <QtTest>
+
+#include <cmath>
+#include <limits>
+
+class tst_PdfNumberForms : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void intForm_data();
+    void intForm();
+    void realForm_data();
+    void realForm();
+    void shortRealForm_data();
+    void shortRealForm();
+    void hex16_data();
+    void hex16();
+    void matrixForm();
+};
+
+void tst_PdfNumberForms::intForm_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("zero") << 0 << QByteArray("0 ");
+    QTest::newRow("positive") << 612 << QByteArray("612 ");
+    QTest::newRow("negative") << -100 << QByteArray("-100 ");
+    QTest::newRow("int minimum") << std::numeric_limits<int>::min() << QByteArray("-2147483648 ");
+}
+
+void tst_PdfNumberForms::intForm()
+{
+    QFETCH(int, value);
+    QFETCH(QByteArray, text);
+    char buffer[pdfNumberBufferSize];
+    const int length = pdfIntToString(value, buffer);
+    QCOMPARE(QByteArray(buffer, length), text);
+}
+
+void tst_PdfNumberForms::realForm_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("integer") << 72.0 << QByteArray("72 ");
+    QTest::newRow("zero") << 0.0 << QByteArray("0 ");
+    QTest::newRow("three quarters") << 0.75 << QByteArray("0.750000000 ");
+    QTest::newRow("one and a half") << 1.5 << QByteArray("1.50000000 ");
+    QTest::newRow("three integer digits") << 123.25 << QByteArray("123.250000 ");
+    QTest::newRow("negative half") << -0.5 << QByteArray("-0.500000000 ");
+    QTest::newRow("one third") << 1.0 / 3.0 << QByteArray("0.333333333 ");
+    QTest::newRow("one tenth") << 0.1 << QByteArray("0.100000000 ");
+    QTest::newRow("ten digits leave no fraction") << 1000000000.5 << QByteArray("1000000000 ");
+    QTest::newRow("NaN") << std::nan("") << QByteArray("0 ");
+}
+
+void tst_PdfNumberForms::realForm()
+{
+    QFETCH(double, value);
+    QFETCH(QByteArray, text);
+    char buffer[pdfNumberBufferSize];
+    const int length = pdfRealToString(value, buffer);
+    QCOMPARE(QByteArray(buffer, length), text);
+    QCOMPARE(pdfReal(value), text);
+}
+
+void tst_PdfNumberForms::shortRealForm_data()
+{
+    QTest::addColumn<float>("value");
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("one") << 1.0f << QByteArray("1.00 ");
+    QTest::newRow("cut, not rounded") << -12.3456f << QByteArray("-12.34 ");
+    QTest::newRow("2.999 stays below 3") << 2.999f << QByteArray("2.99 ");
+    QTest::newRow("small negative keeps its sign") << -0.004f << QByteArray("-0.00 ");
+    QTest::newRow("tiny negative is zero") << -0.0004f << QByteArray("0 ");
+    QTest::newRow("infinity") << std::numeric_limits<float>::infinity() << QByteArray("0 ");
+}
+
+void tst_PdfNumberForms::shortRealForm()
+{
+    QFETCH(float, value);
+    QFETCH(QByteArray, text);
+    char buffer[pdfNumberBufferSize];
+    const int length = pdfShortRealToString(value, buffer);
+    QCOMPARE(QByteArray(buffer, length), text);
+}
+
+void tst_PdfNumberForms::hex16_data()
+{
+    QTest::addColumn<uint>("value");
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("zero") << 0u << QByteArray("0000");
+    QTest::newRow("upper case") << 0xABCDu << QByteArray("ABCD");
+    QTest::newRow("low 16 bits only") << 0x12345u << QByteArray("2345");
+}
+
+void tst_PdfNumberForms::hex16()
+{
+    QFETCH(uint, value);
+    QFETCH(QByteArray, text);
+    char buffer[pdfNumberBufferSize];
+    const int length = pdfHex16(value, buffer);
+    QCOMPARE(QByteArray(buffer, length), text);
+}
+
+void tst_PdfNumberForms::matrixForm()
+{
+    // The page matrix of a 96 dpi page 792 points high.
+    QCOMPARE(pdfGenerateMatrix(QTransform(0.75, 0, 0, -0.75, 0, 792)),
+             QByteArray("0.750000000 0 0 -0.750000000 0 792 cm\n"));
+}
+
+QTEST_APPLESS_MAIN(tst_PdfNumberForms)
+#include "tst_PdfNumberForms.moc"

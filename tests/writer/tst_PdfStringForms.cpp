@@ -1,0 +1,85 @@
+#include "PdfStringForms.h"
+
+#include <QtTest>
+
+class tst_PdfStringForms : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void textString_data();
+    void textString();
+    void byteString();
+    void literalString_data();
+    void literalString();
+    void escapedName_data();
+    void escapedName();
+};
+
+void tst_PdfStringForms::textString_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("literal");
+    QTest::newRow("empty") << QString() << QByteArray("(\xFE\xFF)");
+    QTest::newRow("parenthesis") << QStringLiteral("(") << QByteArray("(\xFE\xFF\x00\\()", 7);
+    // U+5C71 has a backslash as its high byte.
+    QTest::newRow("backslash high byte") << QString(QChar(0x5C71))
+                                         << QByteArray("(\xFE\xFF\\\\\x71)");
+    // U+010D has a CR as its low byte: raw, a reader could turn CR LF into LF.
+    QTest::newRow("c caron") << QString::fromUtf8("č") << QByteArray("(\xFE\xFF\x01\\r)");
+    QTest::newRow("line feed") << QStringLiteral("\n") << QByteArray("(\xFE\xFF\x00\\n)", 7);
+    QTest::newRow("emoji surrogates") << QString::fromUtf8("\xF0\x9F\x98\x80")
+                                      << QByteArray("(\xFE\xFF\xD8\x3D\xDE\x00)", 8);
+}
+
+void tst_PdfStringForms::textString()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, literal);
+    QCOMPARE(PdfStringForms::literalString(PdfStringForms::textStringBytes(text)), literal);
+}
+
+void tst_PdfStringForms::byteString()
+{
+    QCOMPARE(PdfStringForms::byteStringBytes(QString::fromUtf8("Aé山")), QByteArray("A\xE9?"));
+}
+
+void tst_PdfStringForms::literalString_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("literal");
+    QTest::newRow("delimiters") << QByteArray("a(b)c\\") << QByteArray("(a\\(b\\)c\\\\)");
+    QTest::newRow("CR LF") << QByteArray("\r\n") << QByteArray("(\\r\\n)");
+    QTest::newRow("other bytes raw") << QByteArray("\t\x00\xFF", 3) << QByteArray("(\t\x00\xFF)", 5);
+}
+
+void tst_PdfStringForms::literalString()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, literal);
+    QCOMPARE(PdfStringForms::literalString(bytes), literal);
+}
+
+void tst_PdfStringForms::escapedName_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("regular") << QByteArray("GoTo") << QByteArray("/GoTo");
+    QTest::newRow("hash passes") << QByteArray("A#20B") << QByteArray("/A#20B");
+    QTest::newRow("injection") << QByteArray("URI>>/S/JavaScript")
+                               << QByteArray("/URI#3E#3E#2FS#2FJavaScript");
+    QTest::newRow("white space") << QByteArray("a b\n") << QByteArray("/a#20b#0A");
+    QTest::newRow("delimiters") << QByteArray("()<>[]{}/%")
+                                << QByteArray("/#28#29#3C#3E#5B#5D#7B#7D#2F#25");
+    QTest::newRow("outside printable") << QByteArray("\x7F\xE9\x01") << QByteArray("/#7F#E9#01");
+}
+
+void tst_PdfStringForms::escapedName()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, written);
+    QCOMPARE(PdfStringForms::escapedName(name), written);
+}
+
+QTEST_APPLESS_MAIN(tst_PdfStringForms)
+#include "tst_PdfStringForms.moc"

@@ -1,0 +1,32 @@
+#pragma once
+// The number forms every writer object uses. They never go through printf's "%f" or
+// "%g" with the user's locale: a decimal comma would break the file. Each writer fills
+// a caller's buffer of at least pdfNumberBufferSize bytes and returns the length; the
+// text always ends in one blank so that numbers can follow each other directly.
+
+#include <QByteArray>
+
+class QTransform;
+
+constexpr int pdfNumberBufferSize = 256;
+
+// Decimal digits, "-" before a negative value.
+int pdfIntToString(int value, char* buffer);
+
+// Integer part, then up to nine fraction digits (trailing zeros kept, none written when
+// the fraction is 0); NaN gives "0".
+int pdfRealToString(double value, char* buffer);
+
+// "%f" cut after the second decimal, without rounding; tiny negatives and non-finite
+// values give "0".
+int pdfShortRealToString(float value, char* buffer);
+
+// Four upper-case hexadecimal digits of the low 16 bits, no blank.
+int pdfHex16(unsigned value, char* buffer);
+
+// m11 m12 m21 m22 dx dy in the real form, then "cm\n".
+QByteArray pdfGenerateMatrix(const QTransform& matrix);
+
+// Convenience forms of the above as byte arrays.
+QByteArray pdfInt(int value);
+QByteArray pdfReal(double value);

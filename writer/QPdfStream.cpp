@@ -1,0 +1,526 @@
+#include "QPdfStream.h"
+
+#include "PdfImageEncoder.h"
+#include "PdfNumberForms.h"
+#include "PdfStringForms.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QImage>
+#include <QPainterPath>
+#include <QPen>
+#include <QRandomGenerator>
+#include <QRectF>
+#include <QTransform>
+
+#include <zlib.h>
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+
+namespace {
+
+constexpr int formatBufferSize = 10000;
+constexpr int documentIdSize = 16;
+
+QByteArray randomDocumentId()
+{
+    QByteArray id(documentIdSize, '\0');
+    for (char& c : id)
+        c = char(QRandomGenerator::system()->bounded(256));
+    return id;
+}
+
+QByteArray alphaText(int alpha)
+{
+    return QByteArray::number(alpha / 255.0, 'f', 6);
+}
+
+QByteArray colorComponents(const QColor& color)
+{
+    return pdfReal(color.redF()) + pdfReal(color.greenF()) + pdfReal(color.blueF());
+}
+
+}
+
+QPdfStream::QPdfStream(const QString& fileName)
+    : m_file(fileName)
+    , m_clock([] { return QDateTime::currentDateTimeUtc(); })
+    , m_idSource(randomDocumentId)
+    , m_page(std::make_unique<PdfPageBuffer>())
+{
+    m_fileOpen = m_file.open(QIODevice::WriteOnly);
+    if (!m_fileOpen)
+        recordError(QStringLiteral("QPdfStream::QPdfStream: cannot write \"%1\": %2")
+                        .arg(fileName, m_file.errorString()));
+}
+
+QPdfStream::~QPdfStream()
+{
+    if (m_fileOpen && !m_closed)
+        m_file.cancelWriting();
+}
+
+// ---- set-up
+
+void QPdfStream::setTitle(const QString& text) { m_title = text; }
+void QPdfStream::setAuthor(const QString& text) { m_author = text; }
+void QPdfStream::setSubject(const QString& text) { m_subject = text; }
+void QPdfStream::setKeywords(const QString& text) { m_keywords = text; }
+void QPdfStream::setCreator(const QString& text) { m_creator = text; }
+void QPdfStream::setProducer(const QString& text) { m_producer = text; }
+void QPdfStream::setResolution(int dotsPerInch) { m_resolution = dotsPerInch > 0 ? dotsPerInch : 72; }
+void QPdfStream::setPrinterFlag(bool fromPrinter) { m_printerFlag = fromPrinter; }
+void QPdfStream::setPermissions(int bits) { m_permissions = bits; }
+void QPdfStream::setJpegEnabled(bool enabled) { m_jpeg = enabled; }
+void QPdfStream::setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+void QPdfStream::setIdSource(std::function<QByteArray()> idSource) { m_idSource = std::move(idSource); }
+
+int QPdfStream::permissionValue() const
+{
+    return int((unsigned(m_permissions) ^ 0xFFFFFF00u) | 0xC0u);
+}
+
+void QPdfStream::setEncryption(const QString& userPassword, const QString& ownerPassword)
+{
+    m_encrypt = true;
+    m_userPassword = userPassword;
+    m_ownerPassword = ownerPassword;
+}
+
+// ---- low-level output
+
+void QPdfStream::recordError(const QString& message)
+{
+    m_errors += message;
+}
+
+void QPdfStream::writeBytes(const char* data, int length)
+{
+    if (m_fileOpen && !m_writeFailed && m_file.write(data, length) != length) {
+        m_writeFailed = true;
+        recordError(QStringLiteral("QPdfStream: write error: %1").arg(m_file.errorString()));
+    }
+    m_offset += length;
+}
+
+void QPdfStream::writeRaw(const QByteArray& bytes)
+{
+    writeBytes(bytes.constData(), bytes.size());
+}
+
+void QPdfStream::xprintf(const char* format, ...)
+{
+    char buffer[formatBufferSize];
+    va_list args;
+    va_start(args, format);
+    const int length = std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    if (length > 0)
+        writeBytes(buffer, qMin(length, formatBufferSize - 1));
+}
+
+int QPdfStream::addXrefEntry(int object, bool writeHeader)
+{
+    if (object < 0)
+        object = takeObjectNumber();
+    if (size_t(object) >= m_offsets.size())
+        m_offsets.resize(size_t(object) + 1, 0);
+    m_offsets[size_t(object)] = m_offset;
+    if (writeHeader)
+        xprintf("%d 0 obj\n", object);
+    return object;
+}
+
+// The one place where strings of objects are written: encrypted with the object's key
+// once the security handler exists, else as a literal string.
+void QPdfStream::writeObjectString(const QByteArray& bytes, int object)
+{
+    Q_UNUSED(object);
+    writeRaw(PdfStringForms::literalString(bytes));
+}
+
+// The one place where stream bodies are written (compressed or JPEG data alike); the
+// security handler will encrypt them here with the object's key.
+int QPdfStream::writeStreamBytes(QByteArray bytes, int object)
+{
+    Q_UNUSED(object);
+    writeRaw(bytes);
+    return bytes.size();
+}
+
+void QPdfStream::printString(const QString& text, int object)
+{
+    writeObjectString(PdfStringForms::textStringBytes(text), object);
+}
+
+void QPdfStream::printByteString(const QString& text, int object)
+{
+    writeObjectString(PdfStringForms::byteStringBytes(text), object);
+}
+
+int QPdfStream::writeCompressed(const QByteArray& data, int object)
+{
+    uLongf length = compressBound(uLong(data.size()));
+    QByteArray compressed(int(length), Qt::Uninitialized);
+    if (compress(reinterpret_cast<Bytef*>(compressed.data()), &length,
+                 reinterpret_cast<const Bytef*>(data.constData()), uLong(data.size())) != Z_OK) {
+        recordError(QStringLiteral("QPdfStream::writeCompressed: Error in compress()"));
+        return 0;
+    }
+    compressed.truncate(int(length));
+    return writeStreamBytes(compressed, object);
+}
+
+// ---- head
+
+void QPdfStream::begin()
+{
+    if (m_begun)
+        return;
+    m_begun = true;
+    m_documentId = m_idSource().leftJustified(documentIdSize, '\0', true);
+    if (m_encrypt)
+        recordError(QStringLiteral("QPdfStream::begin: encryption not available yet"));
+    writeHeader();
+}
+
+void QPdfStream::writeHeader()
+{
+    writeRaw("%PDF-1.4\n");
+    writeInfo();
+    writeCatalog();
+    writeSharedObjects();
+}
+
+void QPdfStream::writeInfo()
+{
+    m_infoObject = addXrefEntry(-1);
+    const std::pair<const char*, const QString*> entries[] = {
+        { "<<\n/Title ", &m_title },       { "\n/Author ", &m_author },
+        { "\n/Subject ", &m_subject },     { "\n/Keywords ", &m_keywords },
+        { "\n/Creator ", &m_creator },     { "\n/Producer ", &m_producer },
+    };
+    for (const auto& entry : entries) {
+        writeRaw(entry.first);
+        printString(*entry.second, m_infoObject);
+    }
+    const QDateTime now = m_clock().toUTC();
+    writeRaw("\n/CreationDate ");
+    printByteString(now.toString(QStringLiteral("'D:'yyyyMMddHHmmss")), m_infoObject);
+    writeRaw("\n>>\nendobj\n");
+}
+
+void QPdfStream::writeCatalog()
+{
+    m_catalogObject = addXrefEntry(-1);
+    m_pageRootObject = takeObjectNumber();
+    m_outlineRootObject = takeObjectNumber();
+    m_acroFormObject = takeObjectNumber();
+    xprintf("<<\n/Type /Catalog\n/Pages %d 0 R\n/Outlines %d 0 R\n/AcroForm %d 0 R\n>>\nendobj\n",
+            m_pageRootObject, m_outlineRootObject, m_acroFormObject);
+}
+
+void QPdfStream::writeSharedObjects()
+{
+    m_sharedStateObject = addXrefEntry(-1);
+    writeRaw("<<\n/Type /ExtGState\n/SA true\n/SM 0.02\n/ca 1.0\n/CA 1.0\n/AIS false\n"
+             "/SMask /None>>\nendobj\n");
+    m_patternSpaceObject = addXrefEntry(-1);
+    writeRaw("[/Pattern /DeviceRGB]\nendobj\n");
+}
+
+void QPdfStream::writeOutlines()
+{
+    if (m_outlinesWritten)
+        return;
+    m_outlinesWritten = true;
+    addXrefEntry(m_outlineRootObject);
+    writeRaw("<</Type/Outlines /Count 0>> \nendobj\n");
+}
+
+// ---- pages
+
+void QPdfStream::newPage(const float pageRect[4], const float cropBox[4])
+{
+    for (int i = 0; i < 4; ++i) {
+        m_pageRect[i] = pageRect[i];
+        m_cropBox[i] = cropBox[i];
+    }
+    if (m_resolution != 72) {
+        const double s = 72.0 / m_resolution;
+        m_pageRect[2] = float(qRound(m_pageRect[2] * s));
+        m_pageRect[3] = float(qRound(m_pageRect[3] * s));
+        for (float& value : m_cropBox)
+            value = float(qRound(value * s));
+    }
+    startPage();
+}
+
+void QPdfStream::startPage()
+{
+    // A page too small to show takes the size of the page after it.
+    if (m_page->width < 1 || m_page->height < 1) {
+        m_page->width = int(m_pageRect[2]);
+        m_page->height = int(m_pageRect[3]);
+    }
+    writePage();
+    m_page = std::make_unique<PdfPageBuffer>();
+    m_page->width = int(m_pageRect[2]);
+    m_page->height = int(m_pageRect[3]);
+    m_page->cropX1 = int(m_cropBox[0]);
+    m_page->cropY1 = int(m_cropBox[1]);
+    m_page->cropX2 = int(m_cropBox[2]);
+    m_page->cropY2 = int(m_cropBox[3]);
+    m_pageObjects.push_back(takeObjectNumber());
+    m_page->content.writeText("/GSa gs /CSp cs /CSp CS\n")
+        .writeBytes(pdfGenerateMatrix(pageMatrix())).writeText("q q\n");
+}
+
+QTransform QPdfStream::pageMatrix() const
+{
+    const double s = 72.0 / m_resolution;
+    return QTransform(s, 0, 0, -s, 0, m_pageRect[3]);
+}
+
+void QPdfStream::writePage()
+{
+    if (m_pageObjects.empty())
+        return;
+    PdfPageBuffer& page = *m_page;
+    page.content.writeText("Q Q\n");
+    const int content = takeObjectNumber();
+    const int length = takeObjectNumber();
+    const int resources = takeObjectNumber();
+    const int annotations = takeObjectNumber();
+
+    addXrefEntry(m_pageObjects.back());
+    xprintf("<<\n/Type /Page\n/Parent %d 0 R\n/Contents %d 0 R\n/Resources %d 0 R\n"
+            "/Annots %d 0 R\n/MediaBox [0 0 %d %d]\n",
+            m_pageRootObject, content, resources, annotations, page.width, page.height);
+    if (page.hasCropBox())
+        xprintf("/CropBox [%d %d %d %d]\n", page.cropX1, page.cropY1, page.cropX2, page.cropY2);
+    writeRaw(">>\nendobj\n");
+
+    addXrefEntry(resources);
+    writeRaw(page.resourcesDictionary(m_patternSpaceObject, m_sharedStateObject));
+    writeRaw("endobj\n");
+
+    addXrefEntry(annotations);
+    writeRaw(page.annotationArray() + "\nendobj\n");
+
+    addXrefEntry(content);
+    xprintf("<<\n/Length %d 0 R\n/Filter /FlateDecode\n>>\nstream\n", length);
+    const int count = writeCompressed(page.content.data(), content);
+    writeRaw("endstream\nendobj\n");
+
+    addXrefEntry(length);
+    xprintf("%d\nendobj\n", count);
+}
+
+// ---- drawing
+
+void QPdfStream::drawImage(const QRectF& target, const QImage& image, const QRectF& source)
+{
+    if (image.isNull() || !(source.width() > 0) || !(source.height() > 0)
+        || !(target.width() > 0) || !(target.height() > 0))
+        return;
+    const QRect rounded(qRound(source.x()), qRound(source.y()), qRound(source.width()),
+                        qRound(source.height()));
+    const QImage used = rounded == image.rect() ? image : image.copy(rounded);
+    const int object = addImage(used, used.cacheKey());
+    if (object < 0)
+        return;
+    PdfPageBuffer& page = *m_page;
+    page.content.writeText("q\n/GSa gs\n")
+        .writeBytes(pdfGenerateMatrix(QTransform(target.width() / source.width(), 0, 0,
+                                                 target.height() / source.height(),
+                                                 target.x(), target.y())));
+    page.streamImage(used.width(), used.height(), object);
+    page.content.writeText("Q\n");
+}
+
+int QPdfStream::addImage(const QImage& image, qint64 cacheKey)
+{
+    if (image.isNull())
+        return -1;
+    const int cached = m_imageCache.value(cacheKey, 0);
+    if (cached != 0)
+        return cached;
+    const PdfEncodedImage encoded = PdfImageEncoder::encode(image, m_jpeg, m_jpegQuality);
+    int object;
+    if (encoded.stencil) {
+        object = writeImage(encoded.samples, encoded.width, encoded.height, 1, 0, 0, false);
+    } else {
+        int mask = 0;
+        int softMask = 0;
+        if (!encoded.softMask.isEmpty())
+            softMask = writeImage(encoded.softMask, encoded.width, encoded.height, 8, 0, 0, false);
+        else if (!encoded.mask.isEmpty())
+            mask = writeImage(encoded.mask, encoded.width, encoded.height, 1, 0, 0, false);
+        object = writeImage(encoded.samples, encoded.width, encoded.height, 32, mask, softMask,
+                            encoded.jpeg);
+    }
+    m_imageCache.insert(cacheKey, object);
+    return object;
+}
+
+int QPdfStream::writeImage(const QByteArray& samples, int width, int height, int depth,
+                           int mask, int softMask, bool jpeg)
+{
+    const int object = addXrefEntry(-1);
+    xprintf("<<\n/Type /XObject\n/Subtype /Image\n/Width %d\n/Height %d\n", width, height);
+    if (depth == 1)
+        writeRaw("/ImageMask true\n/Decode [1 0]\n");
+    else
+        xprintf("/BitsPerComponent 8\n/ColorSpace %s\n", depth == 32 ? "/DeviceRGB" : "/DeviceGray");
+    if (mask > 0)
+        xprintf("/Mask %d 0 R\n", mask);
+    if (softMask > 0)
+        xprintf("/SMask %d 0 R\n", softMask);
+    const int length = takeObjectNumber();
+    xprintf("/Length %d 0 R\n", length);
+    int count;
+    if (jpeg) {
+        writeRaw("/Filter /DCTDecode\n>>\nstream\n");
+        count = writeStreamBytes(samples, object);
+    } else {
+        writeRaw("/Filter /FlateDecode\n>>\nstream\n");
+        count = writeCompressed(samples, object);
+    }
+    writeRaw("endstream\nendobj\n");
+    addXrefEntry(length);
+    xprintf("%d\nendobj\n", count);
+    return object;
+}
+
+void QPdfStream::setFillColor(const QColor& color)
+{
+    m_page->content.writeText("/CSp cs ").writeBytes(colorComponents(color))
+        .writeText("scn\n/GSa gs\n");
+    m_page->fillAlpha = 255;
+    m_page->strokeAlpha = 255;
+}
+
+void QPdfStream::writeAlphaState(int fillAlpha, int strokeAlpha)
+{
+    const int object = addXrefEntry(-1);
+    writeRaw("<< /Type /ExtGState /ca " + alphaText(fillAlpha) + " /CA " + alphaText(strokeAlpha)
+             + " >>\nendobj\n");
+    m_page->addGraphicState(object);
+    m_page->content.writeText("/GState").writeInt(object).writeText(" gs\n");
+    m_page->fillAlpha = fillAlpha;
+    m_page->strokeAlpha = strokeAlpha;
+}
+
+void QPdfStream::drawPath(const QBrush& brush, const QPen& pen, const QPainterPath& path)
+{
+    if (path.isEmpty())
+        return;   // painting operators without a path are an error for readers
+    const int fillAlpha = brush.color().alpha();
+    const int strokeAlpha = pen.color().alpha();
+    if (fillAlpha != m_page->fillAlpha || strokeAlpha != m_page->strokeAlpha)
+        writeAlphaState(fillAlpha, strokeAlpha);
+
+    PdfByteStream& content = m_page->content;
+    // Width 0 is Qt's cosmetic pen; in PDF it is the thinnest line the device can show.
+    const bool stroke = pen.style() != Qt::NoPen;
+    const bool fill = brush.style() != Qt::NoBrush;
+    if (stroke)
+        content.writeBytes(colorComponents(pen.color())).writeText(" SCN\n")
+            .writeReal(pen.widthF()).writeText("w\n");
+    if (fill)
+        content.writeBytes(colorComponents(brush.color())).writeText(" scn\n");
+    m_page->streamPath(path);
+    const bool evenOdd = path.fillRule() == Qt::OddEvenFill;
+    if (stroke && fill)
+        content.writeText(evenOdd ? "B*\n" : "B\n");
+    else if (fill)
+        content.writeText(evenOdd ? "f*\n" : "f\n");
+    else if (stroke)
+        content.writeText("S\n");
+    else
+        content.writeText("n\n");
+}
+
+// ---- tail
+
+bool QPdfStream::close()
+{
+    if (m_closed)
+        return false;
+    m_closed = true;
+    if (!m_fileOpen)
+        return false;
+    if (!m_begun)
+        recordError(QStringLiteral("QPdfStream::close: begin() was not called"));
+    else if (m_pageObjects.empty())
+        recordError(QStringLiteral("QPdfStream::close: the document has no pages"));
+    if (m_errors.isEmpty()) {
+        writeOutlines();
+        writeTail();
+    }
+    if (!m_errors.isEmpty()) {
+        m_file.cancelWriting();
+        return false;
+    }
+    if (!m_file.commit()) {
+        recordError(QStringLiteral("QPdfStream::close: %1").arg(m_file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+void QPdfStream::writeTail()
+{
+    writePage();
+    writePageRoot();
+    writeAcroForm();
+    if (allObjectsWritten())
+        writeXrefAndTrailer();
+}
+
+void QPdfStream::writePageRoot()
+{
+    addXrefEntry(m_pageRootObject);
+    writeRaw("<<\n/Type /Pages\n/Kids \n[\n");
+    for (int page : m_pageObjects)
+        xprintf("%d 0 R\n", page);
+    xprintf("]\n/Count %d\n/ProcSet [/PDF /Text /ImageB /ImageC]\n>>\nendobj\n",
+            int(m_pageObjects.size()));
+}
+
+void QPdfStream::writeAcroForm()
+{
+    addXrefEntry(m_acroFormObject);
+    writeRaw("<</Fields [ ");
+    for (int field : m_formFields)
+        xprintf("  %d 0 R", field);
+    writeRaw("] /NeedAppearances true>>\nendobj\n");
+}
+
+// A number taken but never written would leave a hole in the table that readers
+// reject; it can only come from a writer fault, so the file is refused.
+bool QPdfStream::allObjectsWritten()
+{
+    m_offsets.resize(size_t(m_nextObject), 0);
+    for (int i = 1; i < m_nextObject; ++i) {
+        if (m_offsets[size_t(i)] == 0) {
+            recordError(QStringLiteral("QPdfStream::close: object %1 was never written").arg(i));
+            return false;
+        }
+    }
+    return true;
+}
+
+void QPdfStream::writeXrefAndTrailer()
+{
+    const qint64 xrefOffset = m_offset;
+    const int size = m_nextObject;
+    xprintf("xref\n0 %d\n%010d 65535 f \n", size, 0);
+    for (int i = 1; i < size; ++i)
+        xprintf("%010lld 00000 n \n", static_cast<long long>(m_offsets[size_t(i)]));
+    xprintf("trailer\n<<\n/Size %d\n/Info %d 0 R\n/Root %d 0 R\n>>\nstartxref\n%lld\n%%%%EOF\n",
+            size, m_infoObject, m_catalogObject, static_cast<long long>(xrefOffset));
+}

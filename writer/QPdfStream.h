@@ -1,0 +1,167 @@
+#pragma once
+// The PDF 1.4 writer: one instance writes one file in a single pass. Every object goes
+// to the file the moment it is complete and the writer never goes back; numbers that
+// are needed earlier (page tree, outline root, form, each page) are taken ahead and
+// their offsets recorded when the object is finally written.
+//
+// Saving never destroys the user's file: bytes go to a QSaveFile (a temporary file in
+// the same folder) that replaces the target only when close() has written everything.
+// Open, write and compression errors are recorded; close() returns whether the file was
+// written, and a document without pages is refused before anything is replaced.
+//
+// Encryption seam: every string of an object goes through writeObjectString() and
+// every stream body through writeStreamBytes(), both with the number of the object that
+// holds it; those two are the only places that will call the security handler.
+
+#include "PdfPageBuffer.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QSaveFile>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QBrush;
+class QColor;
+class QImage;
+class QPainterPath;
+class QPen;
+class QRectF;
+class QTransform;
+
+class QPdfStream
+{
+public:
+    explicit QPdfStream(const QString& fileName);
+    ~QPdfStream();
+
+    QPdfStream(const QPdfStream&) = delete;
+    QPdfStream& operator=(const QPdfStream&) = delete;
+
+    // Set-up, before begin().
+    void setTitle(const QString& text);
+    void setAuthor(const QString& text);
+    void setSubject(const QString& text);
+    void setKeywords(const QString& text);
+    void setCreator(const QString& text);
+    void setProducer(const QString& text);
+    // Dots per inch of the document's page coordinates (72 opened/new, 96 printer).
+    void setResolution(int dotsPerInch);
+    // The document came from the printer: text sizes + 1, annotation rectangles / 1.33333.
+    void setPrinterFlag(bool fromPrinter);
+    bool printerFlag() const { return m_printerFlag; }
+    // The document's permission word; permissionValue() is the /P it gives: bits 8-31
+    // inverted and the bits 0xC0 set, which the file format requires.
+    void setPermissions(int bits);
+    int permissionValue() const;
+    // Protects the file with these passwords.
+    void setEncryption(const QString& userPassword, const QString& ownerPassword);
+    // Colour images as JPEG (when Qt has a JPEG writer) or always Flate.
+    void setJpegEnabled(bool enabled);
+    // For tests: the creation date and the 16 bytes of the document ID.
+    void setClock(std::function<QDateTime()> clock);
+    void setIdSource(std::function<QByteArray()> idSource);
+
+    // Writes the head: information dictionary, catalog, shared graphic state.
+    void begin();
+
+    // Page rectangle x, y, width, height and crop box x1, y1, x2, y2, in the document's
+    // pixels; flushes the previous page.
+    void newPage(const float pageRect[4], const float cropBox[4]);
+    void drawImage(const QRectF& target, const QImage& image, const QRectF& source);
+    void setFillColor(const QColor& color);
+    void drawPath(const QBrush& brush, const QPen& pen, const QPainterPath& path);
+    // The outline root the catalog refers to (no bookmarks yet).
+    void writeOutlines();
+
+    // Writes the tail and replaces the target file; false when anything failed, in which
+    // case the old file is untouched.
+    bool close();
+
+    QStringList errors() const { return m_errors; }
+    int pageCount() const { return int(m_pageObjects.size()); }
+    // Taken in begin(); used by the security handler and the trailer's /ID.
+    QByteArray documentId() const { return m_documentId; }
+
+    // Building blocks for the writers of fonts, annotations, actions and outlines.
+    // Formats like printf into at most 9,999 bytes; only for integer and %s formats.
+    void xprintf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void writeRaw(const QByteArray& bytes);
+    // Records the current offset for the object (negative: a new number) and, with
+    // writeHeader, writes "n 0 obj\n"; returns the number.
+    int addXrefEntry(int object, bool writeHeader = true);
+    int takeObjectNumber() { return m_nextObject++; }
+    // A text string (FE FF, UTF-16) and a byte string (Latin-1) of the given object.
+    void printString(const QString& text, int object);
+    void printByteString(const QString& text, int object);
+    // Compresses and writes a stream body; returns the byte count for its /Length.
+    int writeCompressed(const QByteArray& data, int object);
+    PdfPageBuffer& currentPage() { return *m_page; }
+
+private:
+    void writeBytes(const char* data, int length);
+    void writeObjectString(const QByteArray& bytes, int object);
+    int writeStreamBytes(QByteArray bytes, int object);
+    void recordError(const QString& message);
+
+    void writeHeader();
+    void writeInfo();
+    void writeCatalog();
+    void writeSharedObjects();
+    void writeTail();
+    void writePageRoot();
+    void writeAcroForm();
+    bool allObjectsWritten();
+    void writeXrefAndTrailer();
+
+    void startPage();
+    void writePage();
+    QTransform pageMatrix() const;
+    int addImage(const QImage& image, qint64 cacheKey);
+    int writeImage(const QByteArray& samples, int width, int height, int depth, int mask,
+                   int softMask, bool jpeg);
+    void writeAlphaState(int fillAlpha, int strokeAlpha);
+
+    QSaveFile m_file;
+    bool m_fileOpen = false;
+    bool m_writeFailed = false;
+    bool m_begun = false;
+    bool m_closed = false;
+    bool m_outlinesWritten = false;
+    qint64 m_offset = 0;
+    QStringList m_errors;
+
+    int m_nextObject = 1;
+    std::vector<qint64> m_offsets{ 0 };   // by object number; entry 0 is 0
+    int m_infoObject = 0;
+    int m_catalogObject = 0;
+    int m_pageRootObject = 0;
+    int m_outlineRootObject = 0;
+    int m_acroFormObject = 0;
+    int m_sharedStateObject = 0;
+    int m_patternSpaceObject = 0;
+
+    QString m_title, m_author, m_subject, m_keywords, m_creator, m_producer;
+    int m_resolution = 72;
+    bool m_printerFlag = false;
+    int m_permissions = 0;
+    bool m_encrypt = false;
+    QString m_userPassword, m_ownerPassword;
+    bool m_jpeg = true;
+    int m_jpegQuality = 84;
+    std::function<QDateTime()> m_clock;
+    std::function<QByteArray()> m_idSource;
+    QByteArray m_documentId;
+
+    float m_pageRect[4] = { 0, 0, 0, 0 };   // x, y, width, height in points
+    float m_cropBox[4] = { 0, 0, 0, 0 };    // x1, y1, x2, y2 in points
+    std::unique_ptr<PdfPageBuffer> m_page;
+    std::vector<int> m_pageObjects;
+    QHash<qint64, int> m_imageCache;        // QImage::cacheKey -> object
+    std::vector<int> m_formFields;          // annotation objects of form fields
+};
