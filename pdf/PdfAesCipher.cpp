@@ -350,9 +350,11 @@ int PdfAesCipher::cfb1(const unsigned char* input, int lengthBits, unsigned char
 int PdfAesCipher::DecryptCbcInPlace(const unsigned char* key, int keyLength, unsigned char* data, int length)
 {
     const int keySize = KeySizeFor(keyLength);
-    if (keySize < 0 || !key || !data)
+    if (keySize < 0 || !key) {
+        PdfReportError(0, QString("PdfAesCipher::DecryptCbcInPlace: a key of %1 bytes is no AES key.").arg(keyLength));
         return 0;
-    if (length < 2 * BlockSize || length % BlockSize) {
+    }
+    if (!data || length < 2 * BlockSize || length % BlockSize) {
         PdfReportError(0, kOutOfRange);
         return 0;
     }

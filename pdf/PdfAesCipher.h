@@ -58,7 +58,8 @@ public:
     // data holds a 16-byte vector and the CBC cipher text; the plaintext is moved to the
     // start of data and its length returned. A bad padding keeps the padding (length - 16);
     // data shorter than two blocks or not whole blocks after the vector gives 0. Both send
-    // "aes string out of range". A key not of 16, 24 or 32 bytes gives 0.
+    // "aes string out of range". A key not of 16, 24 or 32 bytes gives 0 and its own
+    // message (the caller must widen a short AESV2 object key first).
     static int DecryptCbcInPlace(const unsigned char* key, int keyLength, unsigned char* data, int length);
     // Writes iv, then the padded CBC cipher text of input, to output, which must hold
     // EncryptedSize(length) bytes. Returns the bytes written, or a Result.

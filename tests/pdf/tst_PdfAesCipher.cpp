@@ -57,6 +57,7 @@ private slots:
     void errorResults();
     void decryptInPlace_data();
     void decryptInPlace();
+    void decryptWithShortKey();
     void encryptCbcRoundTrip_data();
     void encryptCbcRoundTrip();
     void matchesOpenSsl();
@@ -224,6 +225,16 @@ void tst_PdfAesCipher::decryptInPlace_data()
     QTest::newRow("one byte too short") << k128 << (kSpIv + c128).left(31) << QByteArray() << true;
     QTest::newRow("not whole blocks") << k128 << (kSpIv + c128).left(33) << QByteArray() << true;
     QTest::newRow("empty") << k128 << QByteArray() << QByteArray() << true;
+}
+
+void tst_PdfAesCipher::decryptWithShortKey()
+{
+    // An AESV2 object key made from a file key under 11 bytes is shorter than 16 bytes.
+    PdfErrorRecorder recorder;
+    QByteArray data = kSpIv + QByteArray(32, 'x');
+    const QByteArray key(15, 'k');
+    QCOMPARE(PdfAesCipher::DecryptCbcInPlace(bytes(key), key.size(), bytes(data), data.size()), 0);
+    QCOMPARE(recorder.messages(), QStringList { "PdfAesCipher::DecryptCbcInPlace: a key of 15 bytes is no AES key." });
 }
 
 void tst_PdfAesCipher::decryptInPlace()
