@@ -179,6 +179,7 @@ private slots:
     void opensWithEitherPassword_data();
     void opensWithEitherPassword();
     void objectsMatchPlainFile();
+    void bothPasswordsEmpty();
     void permissionFlags_data();
     void permissionFlags();
 
@@ -418,6 +419,19 @@ void tst_PdfEncrypt::objectsMatchPlainFile()
     // An empty text keeps its FE FF, so that it decrypts to what the plain file holds.
     QVERIFY(QRegularExpression("\n/Subject <[0-9A-F]{4}>\n").match(QString::fromLatin1(bytes)).hasMatch());
     QVERIFY(bytes.contains("/ID [ <009A10FF42007E810D0A28295CC001EE> <009A10FF42007E810D0A28295CC001EE> ]\n"));
+}
+
+// Protection without any password would lock nothing: the file is written in the clear.
+void tst_PdfEncrypt::bothPasswordsEmpty()
+{
+    const QString file = path("no-passwords.pdf");
+    const Protection protection{ "", "", 0xF00 };
+    QVERIFY(writeFile(file, &protection));
+    QCOMPARE(PdfValidator::check(file), QString());
+    const QByteArray bytes = readFile(file);
+    QVERIFY(!bytes.contains("/Encrypt"));
+    QVERIFY(!bytes.contains("/ID"));
+    QVERIFY(bytes.contains(QByteArray("/Title (\xFE\xFF\0R\0e", 14)));
 }
 
 void tst_PdfEncrypt::permissionFlags_data()
