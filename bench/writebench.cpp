@@ -143,8 +143,10 @@ int main(int argc, char* argv[])
     QPdfStream writer(options.output);
     writer.setTitle(QStringLiteral("writebench"));
     writer.setProducer(QStringLiteral("Orvella writebench"));
-    if (options.encrypt)
+    if (options.encrypt) {
+        writer.setPermissions(0x3C);   // everything allowed, as a document without limits
         writer.setEncryption(options.userPassword, options.ownerPassword);
+    }
     writer.begin();
     const float pageRect[4] = { 0, 0, 612, 792 };
     for (int page = 0; page < options.pages; ++page) {

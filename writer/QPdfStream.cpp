@@ -2,6 +2,7 @@
 
 #include "PdfImageEncoder.h"
 #include "PdfNumberForms.h"
+#include "PdfPasswordBytes.h"
 #include "PdfStringForms.h"
 
 #include <QBrush>
@@ -23,6 +24,8 @@ namespace {
 
 constexpr int formatBufferSize = 10000;
 constexpr int documentIdSize = 16;
+constexpr int encryptionRevision = 3;
+constexpr int encryptionKeyBits = 128;
 
 QByteArray randomDocumentId()
 {
@@ -134,18 +137,24 @@ int QPdfStream::addXrefEntry(int object, bool writeHeader)
 }
 
 // The one place where strings of objects are written: encrypted with the object's key
-// once the security handler exists, else as a literal string.
+// (as hexadecimal, so nothing needs escaping) while the security handler exists, else as
+// a literal string.
 void QPdfStream::writeObjectString(const QByteArray& bytes, int object)
 {
-    Q_UNUSED(object);
-    writeRaw(PdfStringForms::literalString(bytes));
+    if (!m_encryptor) {
+        writeRaw(PdfStringForms::literalString(bytes));
+        return;
+    }
+    QByteArray encrypted = bytes;
+    m_encryptor->EncryptBytes(object, 0, encrypted);
+    writeRaw(PdfStringForms::hexString(encrypted));
 }
 
-// The one place where stream bodies are written (compressed or JPEG data alike); the
-// security handler will encrypt them here with the object's key.
+// The one place where stream bodies are written (compressed or JPEG data alike).
 int QPdfStream::writeStreamBytes(QByteArray bytes, int object)
 {
-    Q_UNUSED(object);
+    if (m_encryptor)
+        m_encryptor->EncryptBytes(object, 0, bytes);
     writeRaw(bytes);
     return bytes.size();
 }
@@ -181,9 +190,23 @@ void QPdfStream::begin()
         return;
     m_begun = true;
     m_documentId = m_idSource().leftJustified(documentIdSize, '\0', true);
-    if (m_encrypt)
-        recordError(QStringLiteral("QPdfStream::begin: encryption not available yet"));
+    if (m_encrypt && !(m_userPassword.isEmpty() && m_ownerPassword.isEmpty()))
+        setupEncryption();
     writeHeader();
+}
+
+// Revision 3 hashes one Latin-1 byte per character; a password with other characters
+// would give a file that no reader opens with what the user types, so it is refused.
+void QPdfStream::setupEncryption()
+{
+    const PdfPasswordBytes user = PdfEncodePassword(m_userPassword, encryptionRevision);
+    const PdfPasswordBytes owner = PdfEncodePassword(m_ownerPassword, encryptionRevision);
+    if (!user.exact || !owner.exact) {
+        recordError(QStringLiteral("QPdfStream::begin: a password has characters outside Latin-1"));
+        return;
+    }
+    m_encryptor = std::make_unique<PdfEncrypt>(encryptionRevision, encryptionKeyBits);
+    m_encryptor->GenerateEncryptionKey(user.bytes, owner.bytes, permissionValue(), m_documentId);
 }
 
 void QPdfStream::writeHeader()
@@ -477,6 +500,8 @@ void QPdfStream::writeTail()
     writePage();
     writePageRoot();
     writeAcroForm();
+    if (m_encryptor)
+        writeEncryptDictionary();
     if (allObjectsWritten())
         writeXrefAndTrailer();
 }
@@ -514,6 +539,16 @@ bool QPdfStream::allObjectsWritten()
     return true;
 }
 
+void QPdfStream::writeEncryptDictionary()
+{
+    m_encryptObject = addXrefEntry(-1);
+    xprintf("<</Filter/Standard /Length %d/R %d/V 2\n/P %d\n/O ", m_encryptor->keyLength() * 8,
+            m_encryptor->revision(), m_encryptor->permissionValue());
+    writeRaw(PdfStringForms::hexString(m_encryptor->ownerValue()) + " /U "
+             + PdfStringForms::hexString(m_encryptor->userValue()) + "\n>>\nendobj\n");
+    m_encryptor.reset();
+}
+
 void QPdfStream::writeXrefAndTrailer()
 {
     const qint64 xrefOffset = m_offset;
@@ -521,6 +556,12 @@ void QPdfStream::writeXrefAndTrailer()
     xprintf("xref\n0 %d\n%010d 65535 f \n", size, 0);
     for (int i = 1; i < size; ++i)
         xprintf("%010lld 00000 n \n", static_cast<long long>(m_offsets[size_t(i)]));
-    xprintf("trailer\n<<\n/Size %d\n/Info %d 0 R\n/Root %d 0 R\n>>\nstartxref\n%lld\n%%%%EOF\n",
-            size, m_infoObject, m_catalogObject, static_cast<long long>(xrefOffset));
+    xprintf("trailer\n<<\n/Size %d\n/Info %d 0 R\n/Root %d 0 R\n", size, m_infoObject,
+            m_catalogObject);
+    if (m_encryptObject > 0) {
+        const QByteArray id = PdfStringForms::hexString(m_documentId);
+        xprintf("/Encrypt %d 0 R\n", m_encryptObject);
+        writeRaw("/ID [ " + id + " " + id + " ]\n");
+    }
+    xprintf(">>\nstartxref\n%lld\n%%%%EOF\n", static_cast<long long>(xrefOffset));
 }

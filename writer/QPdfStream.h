@@ -9,10 +9,14 @@
 // Open, write and compression errors are recorded; close() returns whether the file was
 // written, and a document without pages is refused before anything is replaced.
 //
-// Encryption seam: every string of an object goes through writeObjectString() and
-// every stream body through writeStreamBytes(), both with the number of the object that
-// holds it; those two are the only places that will call the security handler.
+// Encryption: every string of an object goes through writeObjectString() and every
+// stream body through writeStreamBytes(), both with the number of the object that holds
+// it; those two are the only places that call the security handler. The handler lives
+// from begin() until the Encrypt dictionary is written at the tail, so nothing after it
+// (cross-reference table, trailer) is encrypted. A password that cannot be encoded as
+// the file format needs is refused like any other failure: close() returns false.
 
+#include "PdfEncrypt.h"
 #include "PdfPageBuffer.h"
 
 #include <QByteArray>
@@ -59,7 +63,8 @@ public:
     // inverted and the bits 0xC0 set, which the file format requires.
     void setPermissions(int bits);
     int permissionValue() const;
-    // Protects the file with these passwords.
+    // Protects the file with these passwords (RC4, revision 3, 128-bit keys); with both
+    // empty the file is written unencrypted.
     void setEncryption(const QString& userPassword, const QString& ownerPassword);
     // Colour images as JPEG (when Qt has a JPEG writer) or always Flate.
     void setJpegEnabled(bool enabled);
@@ -108,6 +113,8 @@ private:
     void writeObjectString(const QByteArray& bytes, int object);
     int writeStreamBytes(QByteArray bytes, int object);
     void recordError(const QString& message);
+    void setupEncryption();
+    void writeEncryptDictionary();
 
     void writeHeader();
     void writeInfo();
@@ -157,6 +164,8 @@ private:
     std::function<QDateTime()> m_clock;
     std::function<QByteArray()> m_idSource;
     QByteArray m_documentId;
+    std::unique_ptr<PdfEncrypt> m_encryptor;
+    int m_encryptObject = 0;
 
     float m_pageRect[4] = { 0, 0, 0, 0 };   // x, y, width, height in points
     float m_cropBox[4] = { 0, 0, 0, 0 };    // x1, y1, x2, y2 in points

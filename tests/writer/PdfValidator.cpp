@@ -13,10 +13,15 @@ namespace {
 // Debian's interpreter, which has python3-pikepdf (a user's own python may not).
 const char pythonPath[] = "/usr/bin/python3";
 
-// Opens the file, then runs the caller's snippet; emit() prints one JSON value.
+// Opens the file, then runs the caller's snippet; emit() prints one JSON value. pikepdf
+// hashes a password's UTF-8 bytes; a Latin-1 password (one byte per character, which
+// the older handlers hash) is tried next, as qpdf's command line does.
 const char pikepdfPrologue[] =
     "import json, sys, pikepdf\n"
-    "pdf = pikepdf.open(sys.argv[1], password=sys.argv[2])\n"
+    "try:\n"
+    "    pdf = pikepdf.open(sys.argv[1], password=sys.argv[2])\n"
+    "except pikepdf.PasswordError:\n"
+    "    pdf = pikepdf.open(sys.argv[1], password=sys.argv[2].encode('latin-1', 'replace'))\n"
     "def emit(value):\n"
     "    print(json.dumps(value))\n";
 
@@ -65,9 +70,9 @@ QStringList PdfValidator::missingTools()
     return missing;
 }
 
-QString PdfValidator::check(const QString& path, const QString& password)
+QString PdfValidator::check(const QString& path, const QString& password, PasswordRole role)
 {
-    return checkQpdf(path, password) + checkPoppler(path, password) + checkMupdf(path, password)
+    return checkQpdf(path, password) + checkPoppler(path, password, role) + checkMupdf(path, password)
         + checkPikepdf(path, password);
 }
 
@@ -84,12 +89,12 @@ QString PdfValidator::checkQpdf(const QString& path, const QString& password)
     return QString();
 }
 
-QString PdfValidator::checkPoppler(const QString& path, const QString& password)
+QString PdfValidator::checkPoppler(const QString& path, const QString& password, PasswordRole role)
 {
     QTemporaryDir dir;
     QStringList arguments{ "-r", "24" };
     if (!password.isEmpty())
-        arguments << "-upw" << password;
+        arguments << (role == OwnerPassword ? "-opw" : "-upw") << password;
     arguments << path << dir.filePath("page");
     const Result r = run("pdftoppm", arguments);
     if (r.exitCode != 0 || !r.err.isEmpty())

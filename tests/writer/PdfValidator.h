@@ -12,8 +12,13 @@
 class PdfValidator
 {
 public:
+    // Which of an encrypted file's passwords check() is given (poppler asks for each
+    // by its own option; the other tools take either).
+    enum PasswordRole { UserPassword, OwnerPassword };
+
     // Empty when all four tools accept the file, else what each refusing tool said.
-    static QString check(const QString& path, const QString& password = QString());
+    static QString check(const QString& path, const QString& password = QString(),
+                         PasswordRole role = UserPassword);
 
     // Runs a python3 snippet with `pdf` opened by pikepdf; what it prints with
     // `emit(value)` comes back as JSON (null and an error text on failure).
@@ -35,7 +40,7 @@ private:
     };
     static Result run(const QString& program, const QStringList& arguments);
     static QString checkQpdf(const QString& path, const QString& password);
-    static QString checkPoppler(const QString& path, const QString& password);
+    static QString checkPoppler(const QString& path, const QString& password, PasswordRole role);
     static QString checkMupdf(const QString& path, const QString& password);
     static QString checkPikepdf(const QString& path, const QString& password);
 };

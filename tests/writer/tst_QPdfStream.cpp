@@ -298,7 +298,8 @@ void tst_QPdfStream::refusedSave_data()
     QTest::newRow("write error") << QStringLiteral("write error");
     QTest::newRow("read-only folder") << QStringLiteral("read-only folder");
     QTest::newRow("missing folder") << QStringLiteral("missing folder");
-    QTest::newRow("encryption not available") << QStringLiteral("encryption");
+    QTest::newRow("user password beyond Latin-1") << QStringLiteral("user password");
+    QTest::newRow("owner password beyond Latin-1") << QStringLiteral("owner password");
 }
 
 // A refused save leaves the old file as it was and no temporary file behind.
@@ -339,8 +340,10 @@ void tst_QPdfStream::refusedSave()
     {
         QPdfStream writer(file);
         writer.setJpegEnabled(false);
-        if (failure == "encryption")
-            writer.setEncryption(QStringLiteral("user"), QStringLiteral("owner"));
+        if (failure == "user password")
+            writer.setEncryption(QString::fromUtf8("пароль"), QStringLiteral("owner"));
+        if (failure == "owner password")
+            writer.setEncryption(QStringLiteral("user"), QString::fromUtf8("密码 \xF0\x9F\x94\x91"));
         if (failure == "write error") {
             signal(SIGXFSZ, SIG_IGN);
             rlimit limit = saved;
