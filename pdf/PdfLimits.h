@@ -23,6 +23,12 @@ constexpr int MaxXRefSections = 4096;
 // Highest object number accepted (PDF's own implementation limit is 8,388,607).
 constexpr int MaxObjectNumber = 8388607;
 
+// The cross-reference table is indexed by object number: object numbers beyond this many
+// per byte of the file (plus a small allowance) are not taken, so a tiny file cannot ask
+// for a huge table. Real files, object streams included, stay far below one per byte.
+constexpr int MaxObjectNumbersPerFileByte = 4;
+constexpr int ObjectNumberAllowance = 1024;
+
 // Fewest bytes a classic cross-reference entry can take ("0 0 n" and a separator): a
 // subsection's count is checked against the bytes left before the table grows.
 constexpr int MinClassicXRefEntryBytes = 6;

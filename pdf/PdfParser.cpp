@@ -212,6 +212,7 @@ int PdfParser::decrypt(char* bytes, int length, int objectNumber, int generation
 void PdfParser::ResizeXRef(qint64 n)
 {
     n = std::min<qint64>(n, qint64(PdfLimits::MaxObjectNumber) + 1);
+    n = std::min<qint64>(n, m_fileSize * PdfLimits::MaxObjectNumbersPerFileByte + PdfLimits::ObjectNumberAllowance);
     if (n > qint64(m_entries.size()))
         m_entries.resize(size_t(n));
 }
@@ -427,6 +428,8 @@ PdfDictionary* PdfParser::ParseXRefSection()
             if (objectNumber < 0 || objectNumber > PdfLimits::MaxObjectNumber)
                 continue;
             ResizeXRef(objectNumber + 1);
+            if (objectNumber >= qint64(m_entries.size()))
+                continue;
             PdfXRefEntry& entry = m_entries[size_t(objectNumber)];
             if (entry.IsSet())
                 continue;
