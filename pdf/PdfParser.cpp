@@ -727,17 +727,19 @@ PdfObject* PdfParser::GetObject(int objectNumber)
 {
     if (objectNumber < 0 || objectNumber >= int(m_entries.size()))
         return nullptr;
-    return ParseSingleObject(objectNumber);
+    // A fresh object the caller owns: marked like a resolved reference, so one rule
+    // ("delete exactly when temporary") covers both.
+    PdfObject* object = ParseSingleObject(objectNumber);
+    if (object)
+        object->SetTemporary(true);
+    return object;
 }
 
 PdfObject* PdfParser::ResolveReference(PdfObject* object)
 {
     if (!object || object->Kind() != PdfObject::KindReference)
         return object;
-    PdfObject* resolved = GetObject(object->ObjectNumber());
-    if (resolved)
-        resolved->SetTemporary(true);
-    return resolved;
+    return GetObject(object->ObjectNumber());
 }
 
 // ---------------------------------------------------------------------------------------

@@ -66,7 +66,8 @@ public:
     int GetXRefSize() const { return int(m_entries.size()); }
     PdfXRefEntry GetXRefEntry(int objectNumber) const;
 
-    // Objects (resolving).
+    // Objects. GetObject and ResolveReference of a reference hand out a fresh object
+    // marked temporary (null when it cannot be read); ParseSingleObject leaves it unmarked.
     PdfObject* GetObject(int objectNumber);
     PdfObject* ResolveReference(PdfObject* object);
     PdfObject* ParseSingleObject(int objectNumber);

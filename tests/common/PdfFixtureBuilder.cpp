@@ -80,6 +80,12 @@ qint64 PdfFixtureBuilder::objectStream(int number, const QList<QPair<int, QByteA
     return at;
 }
 
+void PdfFixtureBuilder::compressedEntry(int number, int streamNumber, int index)
+{
+    m_pending.insert(number, { 2, streamNumber, index });
+    m_highest = qMax(m_highest, number);
+}
+
 int PdfFixtureBuilder::sizeValue() const
 {
     return m_highest + 1;

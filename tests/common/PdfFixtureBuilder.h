@@ -28,6 +28,9 @@ public:
     // An object stream holding the given objects (compressed unless told otherwise).
     qint64 objectStream(int number, const QList<QPair<int, QByteArray>>& objects, bool compress = true);
 
+    // Lists object number as the index-th object of object stream streamNumber.
+    void compressedEntry(int number, int streamNumber, int index);
+
     // Ends the revision with a classic table; returns the table's offset.
     qint64 classicXRef(const QByteArray& trailerEntries);
     // Ends the revision with a cross-reference stream (object number given) with those
