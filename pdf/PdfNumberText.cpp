@@ -68,11 +68,16 @@ bool fastDecimalValue(const char* text, int length, double& result)
     long long mantissa = 0;
     int digits = 0;
     int fraction = 0;
-    for (; i < length && text[i] >= '0' && text[i] <= '9'; ++i, ++digits)
-        mantissa = mantissa * 10 + (text[i] - '0');
-    if (i < length && text[i] == '.') {
-        for (++i; i < length && text[i] >= '0' && text[i] <= '9'; ++i, ++digits, ++fraction)
+    // Digits past the fifteenth are only counted: the general conversion takes over.
+    for (; i < length && text[i] >= '0' && text[i] <= '9'; ++i, ++digits) {
+        if (digits < 15)
             mantissa = mantissa * 10 + (text[i] - '0');
+    }
+    if (i < length && text[i] == '.') {
+        for (++i; i < length && text[i] >= '0' && text[i] <= '9'; ++i, ++digits, ++fraction) {
+            if (digits < 15)
+                mantissa = mantissa * 10 + (text[i] - '0');
+        }
     }
     if (digits == 0 || digits > 15)
         return false;
