@@ -151,6 +151,54 @@ int SaturatedInt(double value)
     return int(value);
 }
 
+int FormatFixedFromText(const char* text, int length, char* buffer)
+{
+    // The value read from such a text is within 1e-7 of it, so "%f" rounds back to the
+    // text's own digits.
+    int i = 0;
+    bool negative = false;
+    if (i < length && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    const int wholeStart = i;
+    while (i < length && text[i] >= '0' && text[i] <= '9')
+        ++i;
+    const int wholeEnd = i;
+    int fractionStart = i;
+    int fractionEnd = i;
+    if (i < length && text[i] == '.') {
+        fractionStart = ++i;
+        while (i < length && text[i] >= '0' && text[i] <= '9')
+            ++i;
+        fractionEnd = i;
+    }
+    const int wholeDigits = wholeEnd - wholeStart;
+    const int fractionDigits = fractionEnd - fractionStart;
+    if (i != length || wholeDigits + fractionDigits == 0 || wholeDigits + fractionDigits > 15 || fractionDigits > 6)
+        return -1;
+    int first = wholeStart;
+    while (first < wholeEnd - 1 && text[first] == '0')
+        ++first;
+    if (wholeEnd - first > 9)
+        return -1;
+    int out = 0;
+    if (negative)
+        buffer[out++] = '-';   // "%f" keeps the sign of a negative zero too
+    if (first == wholeEnd) {
+        buffer[out++] = '0';
+    } else {
+        std::memcpy(buffer + out, text + first, size_t(wholeEnd - first));
+        out += wholeEnd - first;
+    }
+    buffer[out++] = '.';
+    std::memcpy(buffer + out, text + fractionStart, size_t(fractionDigits));
+    out += fractionDigits;
+    for (int k = fractionDigits; k < 6; ++k)
+        buffer[out++] = '0';
+    return out;
+}
+
 int FormatFixed(double value, char* buffer)
 {
     // Whole numbers are by far the most common: format them without the double printer.

@@ -24,6 +24,9 @@ int SaturatedInt(double value);
 
 // "%f": fixed notation, six decimals, a point as separator.
 QByteArray FormatFixed(double value);
+// "%f" of DecimalValue(text) written straight from the text when that is exact (plain
+// decimals of at most 15 digits, 6 of them after the point, below 1e9); -1 otherwise.
+int FormatFixedFromText(const char* text, int length, char* buffer);
 // The same into buffer (at least 400 bytes); returns the length.
 int FormatFixed(double value, char* buffer);
 

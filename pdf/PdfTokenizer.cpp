@@ -27,6 +27,7 @@ View viewOf(const PdfDataSource* source)
 
 bool isOctal(int c) { return c >= '0' && c <= '7'; }
 
+
 }
 
 PdfTokenizer::PdfTokenizer(PdfDataSource* source)
@@ -344,8 +345,10 @@ bool PdfTokenizer::NextValidToken()
         m_kind = TokenNumber;
         if (rewrite) {
             char buffer[400];
-            const double value = PdfNumberText::DecimalValue(m_saved.data(), int(m_saved.size()));
-            m_text.assign(buffer, size_t(PdfNumberText::FormatFixed(value, buffer)));
+            int length = PdfNumberText::FormatFixedFromText(m_saved.data(), int(m_saved.size()), buffer);
+            if (length < 0)
+                length = PdfNumberText::FormatFixed(PdfNumberText::DecimalValue(m_saved.data(), int(m_saved.size())), buffer);
+            m_text.assign(buffer, size_t(length));
         } else {
             m_text = m_saved;
         }

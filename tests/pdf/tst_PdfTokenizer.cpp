@@ -86,6 +86,9 @@ void tst_PdfTokenizer::validTokens_data()
     QTest::newRow("object header") << QByteArray("12 0 obj") << QList<QByteArray> { "3:12.000000", "3:0.000000", "13:obj" };
     QTest::newRow("comment inside reference") << QByteArray("5 % c\n 0 R") << QList<QByteArray> { "10:5 0" };
     QTest::newRow("fraction rewritten") << QByteArray("-0.5 x") << QList<QByteArray> { "3:-0.500000", "13:x" };
+    QTest::newRow("rewritten forms") << QByteArray("007 -.5 +3. 1.2345678 -0 - . 123456789012.5 1234567890123456789 x")
+                                     << QList<QByteArray> { "3:7.000000", "3:-0.500000", "3:3.000000", "3:1.234568", "3:-0.000000",
+                                            "3:0.000000", "3:0.000000", "3:123456789012.500000", "3:1234567890123456768.000000", "13:x" };
     QTest::newRow("number at end keeps its text") << QByteArray("7 8") << QList<QByteArray> { "3:7", "3:8" };
     QTest::newRow("comments skipped") << QByteArray("%a\n/N %b\n") << QList<QByteArray> { "5:N" };
     QTest::newRow("array of numbers") << QByteArray("[0 0 612 792]")
