@@ -985,8 +985,16 @@ int PdfParser::GetPageIndex(int objectNumber) const
 PdfObject* PdfParser::findInherited(PdfDictionary* page, const QString& key)
 {
     // Resolved ancestors stay alive until the answer is taken: a /Parent written directly
-    // inside one belongs to it.
-    std::vector<PdfObjectHolder> ancestors;
+    // inside one belongs to it, so they are released newest first.
+    struct Ancestors
+    {
+        std::vector<PdfObjectHolder> held;
+        ~Ancestors()
+        {
+            while (!held.empty())
+                held.pop_back();
+        }
+    } ancestors;
     QSet<int> visited;
     if (page->ObjectNumber() >= 0)
         visited.insert(page->ObjectNumber());
@@ -1014,7 +1022,7 @@ PdfObject* PdfParser::findInherited(PdfDictionary* page, const QString& key)
         }
         transient = transient || parent->IsTemporary();
         current = parent.as<PdfDictionary>();
-        ancestors.push_back(std::move(parent));
+        ancestors.held.push_back(std::move(parent));
     }
     return nullptr;
 }

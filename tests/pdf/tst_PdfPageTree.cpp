@@ -56,6 +56,7 @@ private slots:
     void directPageInKids();
     void kidsCycle();
     void parentCycle();
+    void directParentInsideTemporary();
     void info();
     void dests_data();
     void dests();
@@ -191,6 +192,21 @@ void tst_PdfPageTree::parentCycle()
     QVERIFY(parser.IsLoaded());
     QCOMPARE(parser.GetPageRotate(0), 0);
     QVERIFY(!parser.GetPageResources(0));
+}
+
+void tst_PdfPageTree::directParentInsideTemporary()
+{
+    // The page's parent 3 holds its own parent written directly: the chain of resolved
+    // ancestors must be released newest first (found by the fuzzer).
+    PdfParser parser(withObjects({ { 1, "<< /Pages 2 0 R >>" }, { 2, "<< /Type /Pages /Kids [4 0 R] >>" },
+        { 3, "<< /Parent << /Rotate 90 /Resources << /A 1 >> /MediaBox [0 0 5 5] >> >>" },
+        { 4, "<< /Type /Page /Parent 3 0 R >>" } }));
+    QVERIFY(parser.IsLoaded());
+    QCOMPARE(parser.GetPageRotate(0), 90);
+    QCOMPARE(*parser.GetPageCropBox(0), (QVector<double> { 0, 0, 5, 5 }));
+    PdfObjectHolder resources(parser.GetPageResources(0));
+    QVERIFY(resources->IsTemporary());
+    QCOMPARE(resources.as<PdfDictionary>()->GetNumber("A"), 1.0);
 }
 
 void tst_PdfPageTree::info()
