@@ -9,6 +9,13 @@ PdfNumber::PdfNumber(const QString& text)
 {
 }
 
+PdfNumber::PdfNumber(const QString& text, double value)
+    : PdfObject(KindNumber)
+    , m_value(value)
+    , m_text(text)
+{
+}
+
 PdfNumber::PdfNumber(int value)
     : PdfObject(KindNumber)
     , m_value(value)

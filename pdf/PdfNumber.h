@@ -10,6 +10,8 @@ public:
     // The parser's constructor: the written form, read with a point as the decimal
     // separator whatever the locale; 0 when the text is no number.
     explicit PdfNumber(const QString& text);
+    // The same with the value already read from the text (the tokenizer has the bytes).
+    PdfNumber(const QString& text, double value);
     explicit PdfNumber(int value);
     explicit PdfNumber(double value);
 

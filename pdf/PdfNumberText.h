@@ -11,6 +11,9 @@ namespace PdfNumberText {
 int IntegerValue(const char* text, int length);
 inline int IntegerValue(const QByteArray& text) { return IntegerValue(text.constData(), text.size()); }
 
+// The same for 64-bit file positions; saturates at the qint64 range.
+qint64 Integer64Value(const char* text, int length);
+
 // The longest beginning that forms a decimal number (sign, digits, point with digits,
 // exponent), 0 when there is none.
 double DecimalValue(const char* text, int length);
@@ -21,5 +24,10 @@ int SaturatedInt(double value);
 
 // "%f": fixed notation, six decimals, a point as separator.
 QByteArray FormatFixed(double value);
+// "%f" of DecimalValue(text) written straight from the text when that is exact (plain
+// decimals of at most 15 digits, 6 of them after the point, below 1e9); -1 otherwise.
+int FormatFixedFromText(const char* text, int length, char* buffer);
+// The same into buffer (at least 400 bytes); returns the length.
+int FormatFixed(double value, char* buffer);
 
 }

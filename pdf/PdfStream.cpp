@@ -22,6 +22,11 @@ void PdfStream::SetData(PdfDataSource* data)
     m_data.reset(data);
 }
 
+PdfDictionary* PdfStream::TakeDictionary()
+{
+    return m_dictionary.release();
+}
+
 PdfDataSource* PdfStream::TakeData()
 {
     return m_data.release();

@@ -22,6 +22,7 @@ public:
     qint64 DataOffset() const { return m_dataOffset; }
     PdfDictionary* Dictionary() const { return m_dictionary.get(); }
     void SetDictionary(PdfDictionary* dictionary);   // takes ownership
+    PdfDictionary* TakeDictionary();                 // hands it over to the caller
     PdfDataSource* Data() const { return m_data.get(); }
     void SetData(PdfDataSource* data);               // takes ownership
     PdfDataSource* TakeData();

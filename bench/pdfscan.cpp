@@ -1,0 +1,109 @@
+// pdfscan [--password PW] FILE...
+// Opens each file with PdfParser, resolves every object the cross-reference data lists
+// (in the file and in object streams), which runs every stream through the filter chain,
+// reads every page's boxes, rotation, resources and contents, and prints one line per
+// file. A refused file is a normal result: the exit status is 0 whatever the files hold,
+// 2 for a usage error.
+
+#include "PdfDataSource.h"
+#include "PdfObject.h"
+#include "PdfObjectHolder.h"
+#include "PdfParser.h"
+#include "PdfStream.h"
+
+#include <QElapsedTimer>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <cstdio>
+
+namespace {
+
+struct ScanResult
+{
+    const char* status = "refused";
+    bool encrypted = false;
+    int pages = 0;
+    qint64 objects = 0;
+    qint64 streams = 0;
+    qint64 bytes = 0;
+};
+
+ScanResult scan(const QString& path, const QString& password)
+{
+    ScanResult result;
+    PdfParser parser(path, password);
+    result.encrypted = parser.IsEncrypted();
+    if (!parser.IsLoaded()) {
+        result.status = parser.IsUnsupported() ? "unsupported" : "refused";
+        return result;
+    }
+    result.status = "loaded";
+    for (int n = 0; n < parser.GetXRefSize(); ++n) {
+        const int type = parser.GetXRefEntry(n).type;
+        if (type != 1 && type != 2)
+            continue;
+        PdfObjectHolder object(parser.GetObject(n));
+        if (!object)
+            continue;
+        ++result.objects;
+        if (object.kind() == PdfObject::KindStream) {
+            ++result.streams;
+            if (const PdfDataSource* data = object.as<PdfStream>()->Data())
+                result.bytes += data->Length();
+        }
+    }
+    result.pages = parser.GetPageCount();
+    for (int i = 0; i < result.pages; ++i) {
+        parser.GetPageRotate(i);
+        parser.GetPageMediaBox(i);
+        parser.GetPageCropBox(i);
+        PdfObjectHolder resources(parser.GetPageResources(i));
+        QVector<PdfObject*> contents;
+        parser.GetPageContents(i, contents);
+        for (PdfObject* stream : contents)
+            PdfObjectHolder drop(stream);
+    }
+    return result;
+}
+
+int usage()
+{
+    std::fprintf(stderr, "usage: pdfscan [--password PW] FILE...\n");
+    return 2;
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    QString password;
+    QStringList files;
+    for (int i = 1; i < argc; ++i) {
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        if (argument == QLatin1String("--password")) {
+            if (++i >= argc)
+                return usage();
+            password = QString::fromLocal8Bit(argv[i]);
+        } else if (argument.startsWith(QLatin1String("--"))) {
+            return usage();
+        } else {
+            files.append(argument);
+        }
+    }
+    if (files.isEmpty())
+        return usage();
+
+    for (const QString& file : files) {
+        QElapsedTimer timer;
+        timer.start();
+        const ScanResult r = scan(file, password);
+        const qint64 ms = timer.elapsed();
+        std::printf("file=%s\tstatus=%s\tencrypted=%d\tpages=%d\tobjects=%lld\tstreams=%lld\tbytes=%lld\tms=%lld\n",
+            file.toLocal8Bit().constData(), r.status, r.encrypted ? 1 : 0, r.pages, static_cast<long long>(r.objects),
+            static_cast<long long>(r.streams), static_cast<long long>(r.bytes), static_cast<long long>(ms));
+        std::fflush(stdout);
+    }
+    return 0;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// Every limit that keeps the reader safe on hostile files, in one place. Each one is far
+// above what real files need; reaching one costs the object or stream that hit it, never
+// the process.
+
+#include <QtGlobal>
+
+namespace PdfLimits {
+
+// Longest token text kept; longer tokens are read to their end and cut to this length.
+constexpr int MaxTokenLength = 65535;
+
+// Arrays and dictionaries nested deeper than this end there (the parser recurses per level).
+constexpr int MaxNestingDepth = 500;
+
+// Objects being parsed at once: resolving a /Length, /Filter or /DecodeParms while a stream
+// is decoded, or an object stream while one of its objects is read, nests parses.
+constexpr int MaxResolveDepth = 32;
+
+// Cross-reference sections read in one chain (besides the guard on offsets already read).
+constexpr int MaxXRefSections = 4096;
+
+// Highest object number accepted (PDF's own implementation limit is 8,388,607).
+constexpr int MaxObjectNumber = 8388607;
+
+// The cross-reference table is indexed by object number: object numbers beyond this many
+// per byte of the file (plus a small allowance) are not taken, so a tiny file cannot ask
+// for a huge table. Real files, object streams included, stay far below one per byte.
+constexpr int MaxObjectNumbersPerFileByte = 4;
+constexpr int ObjectNumberAllowance = 1024;
+
+// Fewest bytes a classic cross-reference entry can take ("0 0 n" and a separator): a
+// subsection's count is checked against the bytes left before the table grows.
+constexpr int MinClassicXRefEntryBytes = 6;
+
+// Widest field of a cross-reference stream entry accepted, in bytes.
+constexpr int MaxXRefFieldWidth = 8;
+
+// Decoded bytes kept per filter step; inflation stops there (the data is then incomplete).
+constexpr qint64 MaxDecodedStreamBytes = qint64(512) * 1024 * 1024;
+
+// Page-tree recursion and the /Parent chain of an inherited attribute.
+constexpr int MaxPageTreeDepth = 256;
+constexpr int MaxParentChain = 256;
+
+// Nested /Contents arrays reached through references.
+constexpr int MaxContentsDepth = 32;
+
+}

@@ -1,0 +1,1191 @@
+#include "PdfParser.h"
+
+#include "PdfArray.h"
+#include "PdfBoolean.h"
+#include "PdfDictionary.h"
+#include "PdfFlateDecoder.h"
+#include "PdfIndirectReference.h"
+#include "PdfLimits.h"
+#include "PdfLiteral.h"
+#include "PdfName.h"
+#include "PdfNumber.h"
+#include "PdfNumberText.h"
+#include "PdfObjectHolder.h"
+#include "PdfPngPredictor.h"
+#include "PdfReportError.h"
+#include "PdfStream.h"
+#include "PdfString.h"
+#include "PdfTokenizer.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+const char* const kErrorReadingObjStm = "PdfParser::ParseOneObjStm: Error reading ObjStm.";
+
+bool isName(const PdfObject* object, const char* text)
+{
+    return object && object->Kind() == PdfObject::KindName
+        && static_cast<const PdfName*>(object)->Text() == QLatin1String(text);
+}
+
+const PdfNumber* asNumber(const PdfObject* object)
+{
+    return object && object->Kind() == PdfObject::KindNumber ? static_cast<const PdfNumber*>(object) : nullptr;
+}
+
+qint64 toOffset(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= 9.0e18)
+        return std::numeric_limits<qint64>::max();
+    if (value <= -9.0e18)
+        return std::numeric_limits<qint64>::min();
+    return qint64(value);
+}
+
+// Restores a value when the scope ends, on every way out.
+template <class T>
+class Restore
+{
+public:
+    Restore(T& place, T value) : m_place(place), m_saved(place) { m_place = value; }
+    ~Restore() { m_place = m_saved; }
+    Restore(const Restore&) = delete;
+    Restore& operator=(const Restore&) = delete;
+
+private:
+    T& m_place;
+    T m_saved;
+};
+
+// Marks an object number as being parsed for the scope; refused on re-entry or when
+// too many parses are nested.
+class ParsingGuard
+{
+public:
+    ParsingGuard(std::vector<int>& parsing, int number) : m_parsing(parsing)
+    {
+        if (std::find(parsing.begin(), parsing.end(), number) != parsing.end()) {
+            PdfReportError(number, "PdfParser::ParseSingleObject: Object is already being parsed.");
+            return;
+        }
+        if (int(parsing.size()) >= PdfLimits::MaxResolveDepth) {
+            PdfReportError(number, "PdfParser::ParseSingleObject: Objects nested too deeply.");
+            return;
+        }
+        parsing.push_back(number);
+        m_entered = true;
+    }
+    ~ParsingGuard()
+    {
+        if (m_entered)
+            m_parsing.pop_back();
+    }
+    explicit operator bool() const { return m_entered; }
+
+private:
+    std::vector<int>& m_parsing;
+    bool m_entered = false;
+};
+
+quint64 readBigEndian(const unsigned char* bytes, int width)
+{
+    quint64 value = 0;
+    for (int i = 0; i < width; ++i)
+        value = (value << 8) | bytes[i];
+    return value;
+}
+
+int clampToInt(quint64 value)
+{
+    return value > quint64(INT_MAX) ? INT_MAX : int(value);
+}
+
+}
+
+// ---------------------------------------------------------------------------------------
+// Construction and loading
+
+PdfParser::PdfParser(const QString& fileName, const QString& password)
+    : m_fileName(fileName)
+    , m_password(password)
+{
+    if (m_file.OpenFile(fileName))
+        init();
+}
+
+PdfParser::PdfParser(const QByteArray& bytes, const QString& password)
+    : m_password(password)
+{
+    m_file.SetData(bytes);
+    init();
+}
+
+void PdfParser::init()
+{
+    m_fileTokenizer = std::make_unique<PdfTokenizer>(&m_file);
+    m_tokenizer = m_fileTokenizer.get();
+    m_loaded = Load();
+}
+
+PdfParser::~PdfParser()
+{
+    m_objectStreams.clear();
+    m_pages.clear();
+    if (m_catalog && m_catalog->IsTemporary())
+        delete m_catalog;
+}
+
+bool PdfParser::IsLoaded() const
+{
+    return m_file.Length() > 0 && m_loaded;
+}
+
+PdfDictionary* PdfParser::GetCatalog() const
+{
+    return static_cast<PdfDictionary*>(m_catalog);
+}
+
+PdfXRefEntry PdfParser::GetXRefEntry(int objectNumber) const
+{
+    return unsigned(objectNumber) < m_entries.size() ? m_entries[size_t(objectNumber)] : PdfXRefEntry();
+}
+
+bool PdfParser::Load()
+{
+    m_fileSize = m_file.Length();
+    m_version = m_fileTokenizer->ReadHeader();
+    if (m_version.isEmpty())
+        return false;
+    if (!ParseXRef())
+        return false;
+    if (!SetupDecryptor())
+        return false;
+
+    PdfObject* catalog = ResolveReference(m_trailer->GetKey(QStringLiteral("Root")));
+    if (!catalog || catalog->Kind() != PdfObject::KindDictionary) {
+        PdfObjectHolder drop(catalog);
+        return false;
+    }
+    m_catalog = catalog;
+    PdfDictionary* root = GetCatalog();
+
+    {
+        PdfObjectHolder version(ResolveReference(root->GetKey(QStringLiteral("Version"))));
+        if (version.kind() == PdfObject::KindName) {
+            const QString text = version.as<PdfName>()->Text();
+            if (text > m_version)
+                m_version = text;
+        }
+    }
+
+    PdfObjectHolder pages(ResolveReference(root->GetKey(QStringLiteral("Pages"))));
+    if (pages.kind() != PdfObject::KindDictionary)
+        return false;
+    return ParsePageTree(pages.as<PdfDictionary>(), 0);
+}
+
+bool PdfParser::SetupDecryptor()
+{
+    if (!m_trailer->GetKey(QStringLiteral("Encrypt")))
+        return true;
+    // Until the Standard security handler is built, an encrypted file ends the load as
+    // unsupported, told apart from a damaged file.
+    m_encrypted = true;
+    m_unsupported = true;
+    PdfReportError(0, "PdfParser::SetupDecryptor: Encrypted files are not supported yet.");
+    return false;
+}
+
+int PdfParser::decrypt(char* bytes, int length, int objectNumber, int generation)
+{
+    Q_UNUSED(bytes);
+    Q_UNUSED(objectNumber);
+    Q_UNUSED(generation);
+    return length;   // no security handler yet: loading stops before anything is decrypted
+}
+
+void PdfParser::ResizeXRef(qint64 n)
+{
+    n = std::min<qint64>(n, qint64(PdfLimits::MaxObjectNumber) + 1);
+    n = std::min<qint64>(n, m_fileSize * PdfLimits::MaxObjectNumbersPerFileByte + PdfLimits::ObjectNumberAllowance);
+    if (n > qint64(m_entries.size()))
+        m_entries.resize(size_t(n));
+}
+
+bool PdfParser::ParseXRef()
+{
+    PdfTokenizer& tokenizer = *m_fileTokenizer;
+    const qint64 startXRef = tokenizer.GetStartXRef();
+    if (startXRef >= 0)
+        tokenizer.Seek(startXRef);
+    if (startXRef < 0 || !tokenizer.NextToken() || tokenizer.Kind() != PdfTokenizer::TokenKeyword
+        || !tokenizer.TextIs("startxref")) {
+        PdfReportError(0, "PdfParser::ParseXRef: 'startxref' not found.");
+        return false;
+    }
+    if (!tokenizer.NextToken() || tokenizer.Kind() != PdfTokenizer::TokenNumber) {
+        PdfReportError(0, "PdfParser::ParseXRef:'startxref' is not followed by a number.");
+        return false;
+    }
+
+    // One loop over the chain: at each offset a cross-reference stream or a classic
+    // section, so chains that mix the two load.
+    QSet<qint64> read;
+    qint64 offset = tokenizer.GetTextAsInt64();
+    for (int section = 0; offset >= 0 && section < PdfLimits::MaxXRefSections; ++section) {
+        if (read.contains(offset))
+            break;
+        read.insert(offset);
+        m_readSectionOffsets = &read;
+        PdfDictionary* trailer = readXRefStreamAt(offset);
+        if (!trailer) {
+            m_fileTokenizer->Seek(offset);
+            trailer = ParseXRefSection();
+        }
+        m_readSectionOffsets = nullptr;
+        if (!trailer) {
+            if (section == 0)
+                return false;
+            break;   // an older section that fails ends the chain; the newer ones stand
+        }
+        const PdfNumber* prev = asNumber(trailer->GetKey(QStringLiteral("Prev")));
+        offset = prev ? toOffset(prev->Value()) : -1;
+        if (section == 0)
+            m_trailer.reset(trailer);
+        else
+            delete trailer;
+    }
+    return m_trailer != nullptr;
+}
+
+PdfDictionary* PdfParser::readXRefStreamAt(qint64 offset)
+{
+    PdfTokenizer& tokenizer = *m_fileTokenizer;
+    tokenizer.Seek(offset);
+    if (!tokenizer.NextToken() || tokenizer.Kind() != PdfTokenizer::TokenNumber)
+        return nullptr;
+    const int number = tokenizer.GetTextAsInt();
+    if (!tokenizer.NextToken() || tokenizer.Kind() != PdfTokenizer::TokenNumber)
+        return nullptr;
+    const int generation = tokenizer.GetTextAsInt();
+    if (!tokenizer.NextToken() || tokenizer.Kind() != PdfTokenizer::TokenKeyword || !tokenizer.TextIs("obj"))
+        return nullptr;
+
+    std::unique_ptr<PdfObject> object;
+    {
+        Restore<PdfTokenizer*> useFile(m_tokenizer, m_fileTokenizer.get());
+        object.reset(ParseObject());
+    }
+    if (!object || object->Kind() != PdfObject::KindStream)
+        return nullptr;
+    auto* stream = static_cast<PdfStream*>(object.get());
+    const PdfDictionary* dict = stream->Dictionary();
+    if (!dict || !isName(dict->GetKey(QStringLiteral("Type")), "XRef"))
+        return nullptr;
+    const PdfNumber* size = asNumber(dict->GetKey(QStringLiteral("Size")));
+    const PdfObject* w = dict->GetKey(QStringLiteral("W"));
+    if (!size || !w || w->Kind() != PdfObject::KindArray)
+        return nullptr;
+    const auto* wArray = static_cast<const PdfArray*>(w);
+    if (wArray->Count() < 3)
+        return nullptr;
+    int widths[3];
+    for (int i = 0; i < 3; ++i) {
+        if (!asNumber(wArray->GetItem(i)))
+            return nullptr;
+        widths[i] = PdfNumberText::SaturatedInt(wArray->GetNumber(i));
+        if (widths[i] < 0 || widths[i] > PdfLimits::MaxXRefFieldWidth)
+            return nullptr;
+    }
+    const int sizeValue = size->IntValue();
+
+    QVector<qint64> index;
+    const PdfObject* indexObject = dict->GetKey(QStringLiteral("Index"));
+    if (indexObject && indexObject->Kind() == PdfObject::KindArray) {
+        const auto* indexArray = static_cast<const PdfArray*>(indexObject);
+        for (int i = 0; i + 1 < indexArray->Count(); i += 2) {
+            index.append(PdfNumberText::SaturatedInt(indexArray->GetNumber(i)));
+            index.append(PdfNumberText::SaturatedInt(indexArray->GetNumber(i + 1)));
+        }
+    } else {
+        index = { 0, sizeValue };
+    }
+
+    // Entries the trailer's size announces only matter once a section fills them: the
+    // table never grows past what the file could hold.
+    ResizeXRef(std::min<qint64>(sizeValue, m_fileSize));
+    m_currentNumber = number;
+    m_currentGeneration = generation;
+    GetStreamBytes(stream);
+
+    const PdfDataSource* data = stream->Data();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data ? data->Bytes() : nullptr);
+    const qint64 length = data ? data->Length() : 0;
+    const int entryWidth = widths[0] + widths[1] + widths[2];
+    qint64 pos = 0;
+    for (int pair = 0; pair + 1 < index.size() && entryWidth > 0; pair += 2) {
+        const qint64 first = index[pair];
+        const qint64 available = (length - pos) / entryWidth;
+        const qint64 count = std::min<qint64>(std::max<qint64>(index[pair + 1], 0), available);
+        ResizeXRef(first + count);
+        for (qint64 k = 0; k < count; ++k, pos += entryWidth) {
+            const qint64 objectNumber = first + k;
+            if (objectNumber < 0 || objectNumber >= qint64(m_entries.size()))
+                continue;
+            const unsigned char* entry = bytes + pos;
+            const quint64 type = widths[0] == 0 ? 1 : readBigEndian(entry, widths[0]);
+            const quint64 field2 = readBigEndian(entry + widths[0], widths[1]);
+            const quint64 field3 = readBigEndian(entry + widths[0] + widths[1], widths[2]);
+            PdfXRefEntry& target = m_entries[size_t(objectNumber)];
+            if (target.IsSet())
+                continue;
+            if (type == 0) {
+                target = { 0, -1, 0 };
+            } else if (type == 1) {
+                target = { 1, field2 > quint64(std::numeric_limits<qint64>::max()) ? -1 : qint64(field2), clampToInt(field3) };
+            } else if (type == 2) {
+                target = { 2, qint64(clampToInt(field3)), clampToInt(field2) };
+            }
+        }
+        if (count < index[pair + 1])
+            break;   // the data is used up
+    }
+    if (number >= 0 && number < int(m_entries.size()))
+        m_entries[size_t(number)].offset = -1;
+    return stream->TakeDictionary();
+}
+
+PdfDictionary* PdfParser::ParseXRefSection()
+{
+    PdfTokenizer& tokenizer = *m_fileTokenizer;
+    Restore<PdfTokenizer*> useFile(m_tokenizer, m_fileTokenizer.get());
+    if (!tokenizer.NextValidToken() || tokenizer.Kind() != PdfTokenizer::TokenKeyword || !tokenizer.TextIs("xref")) {
+        PdfReportError(0, "PdfParser::ParseXRefSection: xref subsection not found.");
+        return nullptr;
+    }
+    for (;;) {
+        if (!tokenizer.NextValidToken()) {
+            PdfReportError(0, "PdfParser::ParseXRefSection: Object number of the first object in this xref subsection not found.");
+            return nullptr;
+        }
+        if (tokenizer.Kind() == PdfTokenizer::TokenKeyword && tokenizer.TextIs("trailer")) {
+            PdfObject* object = ParseObject();
+            if (!object || object->Kind() != PdfObject::KindDictionary) {
+                delete object;
+                return nullptr;
+            }
+            auto* trailer = static_cast<PdfDictionary*>(object);
+            if (const PdfNumber* size = asNumber(trailer->GetKey(QStringLiteral("Size"))))
+                ResizeXRef(std::min<qint64>(size->IntValue(), m_fileSize));
+            if (const PdfNumber* stm = asNumber(trailer->GetKey(QStringLiteral("XRefStm"))))
+                readHybridStreams(toOffset(stm->Value()));
+            return trailer;
+        }
+        if (tokenizer.Kind() != PdfTokenizer::TokenNumber) {
+            PdfReportError(0, "PdfParser::ParseXRefSection: Object number of the first object in this xref subsection not found.");
+            return nullptr;
+        }
+        qint64 first = tokenizer.GetTextAsInt();
+        if (!tokenizer.NextValidToken() || tokenizer.Kind() != PdfTokenizer::TokenNumber) {
+            PdfReportError(0, "PdfParser::ParseXRefSection: Number of entries in this xref subsection not found.");
+            return nullptr;
+        }
+        const qint64 count = tokenizer.GetTextAsInt();
+        qint64 end = first + count;
+        if (first == 1) {
+            // Some writers number the subsection of object 0 from 1.
+            const qint64 mark = tokenizer.Pos();
+            bool zero = tokenizer.NextValidToken() && tokenizer.Kind() == PdfTokenizer::TokenNumber
+                && tokenizer.GetTextAsInt64() == 0;
+            zero = zero && tokenizer.NextValidToken() && tokenizer.Kind() == PdfTokenizer::TokenNumber
+                && tokenizer.GetTextAsInt64() == 65535;
+            tokenizer.Seek(mark);
+            if (zero) {
+                first = 0;
+                end = count;
+            }
+        }
+        // Grow the table only as far as the bytes left could list entries.
+        const qint64 fits = (tokenizer.Length() - tokenizer.Pos()) / PdfLimits::MinClassicXRefEntryBytes + 1;
+        ResizeXRef(std::min(end, first + fits));
+        for (qint64 objectNumber = first; objectNumber < end; ++objectNumber) {
+            bool ok = tokenizer.NextValidToken() && tokenizer.Kind() == PdfTokenizer::TokenNumber;
+            const qint64 offset = ok ? tokenizer.GetTextAsInt64() : 0;
+            ok = ok && tokenizer.NextValidToken() && tokenizer.Kind() == PdfTokenizer::TokenNumber;
+            const int generation = ok ? tokenizer.GetTextAsInt() : 0;
+            ok = ok && tokenizer.NextValidToken() && tokenizer.Kind() == PdfTokenizer::TokenKeyword;
+            const bool inUse = ok && tokenizer.TextIs("n");
+            const bool free = ok && tokenizer.TextIs("f");
+            if (!inUse && !free) {
+                PdfReportError(0, "PdfParser:ReadXRefSection: Invalid cross-reference entry in this xref subsection.");
+                return nullptr;
+            }
+            if (objectNumber < 0 || objectNumber > PdfLimits::MaxObjectNumber)
+                continue;
+            ResizeXRef(objectNumber + 1);
+            if (objectNumber >= qint64(m_entries.size()))
+                continue;
+            PdfXRefEntry& entry = m_entries[size_t(objectNumber)];
+            if (entry.IsSet())
+                continue;
+            entry = inUse ? PdfXRefEntry { 1, offset, generation } : PdfXRefEntry { 0, -1, 0 };
+        }
+    }
+}
+
+void PdfParser::readHybridStreams(qint64 offset)
+{
+    for (int section = 0; offset >= 0 && section < PdfLimits::MaxXRefSections; ++section) {
+        if (!m_readSectionOffsets || m_readSectionOffsets->contains(offset))
+            return;
+        m_readSectionOffsets->insert(offset);
+        std::unique_ptr<PdfDictionary> dict(readXRefStreamAt(offset));
+        if (!dict)
+            return;
+        const PdfNumber* prev = asNumber(dict->GetKey(QStringLiteral("Prev")));
+        offset = prev ? toOffset(prev->Value()) : -1;
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Objects
+
+PdfObject* PdfParser::ParseObject()
+{
+    if (m_nestingDepth == 0)
+        m_nestingExceeded = false;
+    if (m_nestingExceeded || !m_tokenizer->NextValidToken())
+        return nullptr;
+    return parseValue();
+}
+
+PdfObject* PdfParser::parseValue()
+{
+    PdfTokenizer& tokenizer = *m_tokenizer;
+    switch (tokenizer.Kind()) {
+    case PdfTokenizer::TokenBoolean:
+        return new PdfBoolean(tokenizer.TextIs("true"));
+    case PdfTokenizer::TokenNumber:
+        return new PdfNumber(tokenizer.GetTokenText(), tokenizer.GetTextAsDouble());
+    case PdfTokenizer::TokenString: {
+        int length = 0;
+        const char* bytes = tokenizer.GetStringBytes(length);
+        PdfString* string;
+        if (m_encrypted && length > 0) {
+            QByteArray copy(bytes, length);
+            length = decrypt(copy.data(), length, m_currentNumber, m_currentGeneration);
+            string = new PdfString(copy.constData(), std::clamp(length, 0, copy.size()));
+        } else {
+            string = new PdfString(bytes, length);
+        }
+        string->SetHex(tokenizer.IsHex());
+        return string;
+    }
+    case PdfTokenizer::TokenName:
+        return new PdfName(tokenizer.GetTokenText());
+    case PdfTokenizer::TokenArrayBegin:
+        return ParseArray();
+    case PdfTokenizer::TokenDictBegin: {
+        PdfObject* dict = ParseDictionary();
+        if (m_nestingExceeded)
+            return dict;
+        const qint64 mark = tokenizer.Pos();
+        if (tokenizer.NextToken() && tokenizer.Kind() == PdfTokenizer::TokenKeyword && tokenizer.TextIs("stream")) {
+            // The data starts after the end of line: LF, CR LF, or (tolerated) CR alone.
+            const int c = tokenizer.ReadChar();
+            if (c != 10) {
+                const int next = tokenizer.ReadChar();
+                if (next != 10)
+                    tokenizer.UnreadChar(next);
+            }
+            auto* stream = new PdfStream(tokenizer.Pos());
+            stream->SetDictionary(static_cast<PdfDictionary*>(dict));
+            return stream;
+        }
+        tokenizer.Seek(mark);
+        return dict;
+    }
+    case PdfTokenizer::TokenReference:
+        return new PdfIndirectReference(tokenizer.GetReferenceNumber(), tokenizer.GetReferenceGeneration());
+    default:
+        return new PdfLiteral(-tokenizer.Kind(), tokenizer.GetTokenText());
+    }
+}
+
+PdfObject* PdfParser::ParseDictionary()
+{
+    auto* dict = new PdfDictionary;
+    if (m_nestingDepth >= PdfLimits::MaxNestingDepth) {
+        PdfReportError(m_nestingDepth, "PdfParser::ParseObject: Objects nested too deeply.");
+        m_nestingExceeded = true;
+        return dict;
+    }
+    Restore<int> depth(m_nestingDepth, m_nestingDepth + 1);
+    PdfTokenizer& tokenizer = *m_tokenizer;
+    for (;;) {
+        if (!tokenizer.NextValidToken() || tokenizer.Kind() == PdfTokenizer::TokenDictEnd)
+            return dict;
+        if (tokenizer.Kind() != PdfTokenizer::TokenName) {
+            PdfReportError(0, "PdfParser::ParseDictionary: Dictionary key is not a name.");
+            return dict;
+        }
+        const QString key = tokenizer.GetTokenText();
+        PdfObject* value = ParseObject();
+        if (!value)
+            return dict;
+        if (value->Kind() == PdfObject::KindLiteralDictEnd || value->Kind() == PdfObject::KindLiteralArrayEnd) {
+            PdfReportError(0, value->Kind() == PdfObject::KindLiteralDictEnd
+                    ? "PdfParser::ParseDictionary: Unexpected '>>'."
+                    : "PdfParser::ParseDictionary: Unexpected ']'.");
+            delete value;
+            return dict;
+        }
+        dict->AddKey(key, value);
+    }
+}
+
+PdfObject* PdfParser::ParseArray()
+{
+    auto* array = new PdfArray;
+    if (m_nestingDepth >= PdfLimits::MaxNestingDepth) {
+        PdfReportError(m_nestingDepth, "PdfParser::ParseObject: Objects nested too deeply.");
+        m_nestingExceeded = true;
+        return array;
+    }
+    Restore<int> depth(m_nestingDepth, m_nestingDepth + 1);
+    for (;;) {
+        PdfObject* item = ParseObject();
+        if (!item)
+            return array;
+        if (item->Kind() == PdfObject::KindLiteralArrayEnd) {
+            delete item;
+            return array;
+        }
+        if (item->Kind() == PdfObject::KindLiteralDictEnd) {
+            PdfReportError(0, "PdfParser::ParseArray: Unexpected '>>'.");
+            delete item;
+            return array;
+        }
+        array->Append(item);
+    }
+}
+
+PdfObject* PdfParser::parseIndirectAt(qint64 offset)
+{
+    Restore<PdfTokenizer*> useFile(m_tokenizer, m_fileTokenizer.get());
+    PdfTokenizer& tokenizer = *m_fileTokenizer;
+    tokenizer.Seek(offset);
+    if (!tokenizer.NextValidToken() || tokenizer.Kind() != PdfTokenizer::TokenNumber) {
+        PdfReportError(0, "PdfParser::ParseSingleObject: Invalid object number.");
+        return nullptr;
+    }
+    m_currentNumber = tokenizer.GetTextAsInt();
+    if (!tokenizer.NextValidToken() || tokenizer.Kind() != PdfTokenizer::TokenNumber) {
+        PdfReportError(0, "PdfParser::ParseSingleObject: Invalid generation number.");
+        return nullptr;
+    }
+    m_currentGeneration = tokenizer.GetTextAsInt();
+    if (!tokenizer.NextValidToken() || tokenizer.Kind() != PdfTokenizer::TokenKeyword || !tokenizer.TextIs("obj")) {
+        PdfReportError(0, "PdfParser::ParseSingleObject: Token 'obj' expected.");
+        return nullptr;
+    }
+    return ParseObject();
+}
+
+PdfObject* PdfParser::ParseSingleObject(int objectNumber)
+{
+    if (objectNumber < 0 || objectNumber >= int(m_entries.size()))
+        return nullptr;
+    const PdfXRefEntry entry = m_entries[size_t(objectNumber)];
+    if (entry.type != 1 && entry.type != 2)
+        return nullptr;
+    if (entry.type == 1 && entry.offset < 0)
+        return nullptr;
+    ParsingGuard guard(m_parsing, objectNumber);
+    if (!guard)
+        return nullptr;
+
+    PdfObject* object = nullptr;
+    if (entry.type == 1) {
+        object = parseIndirectAt(entry.offset);
+    } else {
+        const int index = int(std::clamp<qint64>(entry.offset, -1, INT_MAX));
+        if (PdfStream* stream = lookupObjectStream(entry.generation))
+            object = ParseOneObjStm(stream, index);
+        m_currentNumber = objectNumber;
+        m_currentGeneration = 0;
+    }
+    if (!object)
+        return nullptr;
+    object->SetObjectNumber(m_currentNumber, m_currentGeneration);
+    if (object->Kind() == PdfObject::KindStream)
+        GetStreamBytes(static_cast<PdfStream*>(object));
+    return object;
+}
+
+PdfStream* PdfParser::lookupObjectStream(int streamNumber)
+{
+    auto found = m_objectStreams.find(streamNumber);
+    if (found != m_objectStreams.end())
+        return found->second.get();
+    if (m_badObjectStreams.contains(streamNumber))
+        return nullptr;
+    if (streamNumber < 0 || streamNumber >= int(m_entries.size()))
+        return nullptr;
+    const PdfXRefEntry entry = m_entries[size_t(streamNumber)];
+    ParsingGuard guard(m_parsing, streamNumber);
+    if (!guard)
+        return nullptr;   // its own decoding asked for one of its objects
+    if (entry.type != 1 || entry.offset < 0) {
+        m_badObjectStreams.insert(streamNumber);
+        return nullptr;
+    }
+    std::unique_ptr<PdfObject> object(parseIndirectAt(entry.offset));
+    if (!object || object->Kind() != PdfObject::KindStream) {
+        // Remembered, so that every object said to be in it does not parse it again.
+        m_badObjectStreams.insert(streamNumber);
+        return nullptr;
+    }
+    auto* stream = static_cast<PdfStream*>(object.release());
+    stream->SetObjectNumber(m_currentNumber, m_currentGeneration);
+    // Decoded here, while it is marked as being parsed, with its own header's pair.
+    GetStreamBytes(stream);
+    m_objectStreams[streamNumber].reset(stream);
+    return stream;
+}
+
+PdfObject* PdfParser::ParseOneObjStm(PdfStream* stream, int index)
+{
+    int first = 0;
+    {
+        PdfObjectHolder value(ResolveReference(stream->GetKey(QStringLiteral("First"))));
+        if (value.kind() != PdfObject::KindNumber) {
+            PdfReportError(0, kErrorReadingObjStm);
+            return nullptr;
+        }
+        first = value.as<PdfNumber>()->IntValue();
+    }
+    if (!stream->Data()) {
+        m_currentNumber = stream->ObjectNumber();
+        m_currentGeneration = stream->Generation();
+        GetStreamBytes(stream);
+    }
+    int count = -1;
+    if (!stream->OffsetsParsed()) {
+        PdfObjectHolder value(ResolveReference(stream->GetKey(QStringLiteral("N"))));
+        if (value.kind() == PdfObject::KindNumber)
+            count = value.as<PdfNumber>()->IntValue();
+    }
+
+    // Strings inside an object stream were decrypted with the stream itself.
+    Restore<bool> plain(m_encrypted, false);
+    PdfTokenizer tokenizer(stream->Data());
+    Restore<PdfTokenizer*> useStream(m_tokenizer, &tokenizer);
+
+    if (stream->OffsetsParsed()) {
+        const int offset = stream->GetObjStmOffset(index);
+        if (offset < 1) {
+            PdfReportError(0, kErrorReadingObjStm);
+            return nullptr;
+        }
+        tokenizer.Seek(offset);
+        return ParseObject();
+    }
+
+    // The same data gives the same failure every time: remember it as no offsets.
+    QVector<int> offsets;
+    if (count < 0) {
+        stream->SetOffsets(offsets);
+        PdfReportError(0, kErrorReadingObjStm);
+        return nullptr;
+    }
+    for (int i = 0; i < count; ++i) {
+        const bool ok = tokenizer.NextToken() && tokenizer.Kind() == PdfTokenizer::TokenNumber
+            && tokenizer.NextToken() && tokenizer.Kind() == PdfTokenizer::TokenNumber;
+        if (!ok) {
+            stream->SetOffsets(QVector<int>());
+            PdfReportError(0, kErrorReadingObjStm);
+            return nullptr;
+        }
+        offsets.append(int(std::clamp<qint64>(qint64(tokenizer.GetTextAsInt()) + first, INT_MIN, INT_MAX)));
+    }
+    stream->SetOffsets(offsets);
+    if (index < 0 || index >= count) {
+        PdfReportError(0, kErrorReadingObjStm);
+        return nullptr;
+    }
+    tokenizer.Seek(offsets[index]);
+    return ParseObject();
+}
+
+PdfObject* PdfParser::GetObject(int objectNumber)
+{
+    if (objectNumber < 0 || objectNumber >= int(m_entries.size()))
+        return nullptr;
+    // A fresh object the caller owns: marked like a resolved reference, so one rule
+    // ("delete exactly when temporary") covers both.
+    PdfObject* object = ParseSingleObject(objectNumber);
+    if (object)
+        object->SetTemporary(true);
+    return object;
+}
+
+PdfObject* PdfParser::ResolveReference(PdfObject* object)
+{
+    if (!object || object->Kind() != PdfObject::KindReference)
+        return object;
+    return GetObject(object->ObjectNumber());
+}
+
+// ---------------------------------------------------------------------------------------
+// Stream contents and the filter chain
+
+void PdfParser::ReadRawStream(PdfStream* stream)
+{
+    // The stream's own pair, before resolving /Length changes the current one.
+    const int number = m_currentNumber;
+    const int generation = m_currentGeneration;
+    qint64 length = -1;
+    {
+        PdfObjectHolder value(ResolveReference(stream->GetKey(QStringLiteral("Length"))));
+        if (value.kind() == PdfObject::KindNumber)
+            length = value.as<PdfNumber>()->IntValue();
+    }
+    m_fileTokenizer->Seek(stream->DataOffset());
+    PdfDataSource* raw = m_fileTokenizer->ReadToSource(length);
+    if (m_encrypted && length > 0 && raw->Length() == length) {
+        QByteArray bytes = raw->Data();
+        const int decrypted = decrypt(bytes.data(), bytes.size(), number, generation);
+        bytes.truncate(std::clamp(decrypted, 0, bytes.size()));
+        raw->SetData(bytes);
+    }
+    stream->SetData(raw);
+}
+
+void PdfParser::GetStreamBytes(PdfStream* stream)
+{
+    ReadRawStream(stream);
+
+    QStringList filters;
+    {
+        PdfObjectHolder filter(ResolveReference(stream->GetKey(QStringLiteral("Filter"))));
+        if (filter.kind() == PdfObject::KindName) {
+            filters.append(filter.as<PdfName>()->Text());
+        } else if (filter.kind() == PdfObject::KindArray) {
+            for (const PdfObject* item : filter.as<PdfArray>()->Items())
+                filters.append(item && item->Kind() == PdfObject::KindName ? static_cast<const PdfName*>(item)->Text() : QString());
+        }
+    }
+    if (filters.isEmpty())
+        return;
+
+    PdfObject* parmsKey = stream->GetKey(QStringLiteral("DecodeParms"));
+    if (!parmsKey)
+        parmsKey = stream->GetKey(QStringLiteral("DP"));
+    PdfObjectHolder parms(ResolveReference(parmsKey));
+    QVector<PdfObject*> parameters;
+    if (parms.kind() == PdfObject::KindDictionary)
+        parameters.append(parms.get());
+    else if (parms.kind() == PdfObject::KindArray)
+        parameters = parms.as<PdfArray>()->Items();
+
+    bool incomplete = false;
+    for (int i = 0; i < filters.size(); ++i) {
+        PdfDataSource* input = stream->Data();
+        input->Seek(0);
+        const bool hasParameters = i < parameters.size();
+        PdfDataSource* output = runFilter(filters[i], input, hasParameters ? parameters[i] : nullptr, hasParameters, incomplete);
+        if (output && output != input)
+            stream->SetData(output);   // deletes the previous data
+    }
+    if (incomplete)
+        stream->SetIncompletelyDecoded(true);
+}
+
+PdfDataSource* PdfParser::runFilter(const QString& name, PdfDataSource* input, PdfObject* parameters, bool hasParameters, bool& incomplete)
+{
+    // A decoder that may be followed by the predictor: q is its output, r the predictor's.
+    auto withPredictor = [&](PdfDataSource* q) -> PdfDataSource* {
+        if (!q || !hasParameters)
+            return q;
+        PdfDataSource* r = DecodePredictor(q, parameters);
+        if (r != q && q != input)
+            delete q;
+        return r;
+    };
+
+    PdfDataSource* output = nullptr;
+    if (name == QLatin1String("FlateDecode") || name == QLatin1String("Fl")) {
+        output = withPredictor(FlateDecode(input));
+        incomplete = incomplete || m_lastFlateIncomplete;
+        return output;
+    }
+    if (name == QLatin1String("LZWDecode"))
+        output = withPredictor(LZWDecode(input));
+    else if (name == QLatin1String("ASCIIHexDecode") || name == QLatin1String("AHx"))
+        output = ASCIIHexDecode(input);
+    else if (name == QLatin1String("ASCII85Decode") || name == QLatin1String("A85"))
+        output = ASCII85Decode(input);
+    else if (name == QLatin1String("DCTDecode") || name == QLatin1String("DCT"))
+        output = DCTDecode(input);
+    else if (name == QLatin1String("JPXDecode"))
+        output = JPXDecode(input);
+    else if (name == QLatin1String("CCITTFaxDecode") || name == QLatin1String("CCF"))
+        output = hasParameters ? CCITTFaxDecode(input, parameters) : input;
+    else
+        output = reportUnsupportedFilter(name);
+    if (!output)
+        incomplete = true;
+    return output;
+}
+
+PdfDataSource* PdfParser::reportUnsupportedFilter(const QString& name)
+{
+    PdfReportError(0, QStringLiteral("PdfParser::GetStreamBytes: Filter ") + name + QStringLiteral(" not supported"));
+    return nullptr;
+}
+
+// The decoders below are built as classes of their own; until each is wired in here, its
+// filter passes the data on undecoded, reported like any unknown filter.
+PdfDataSource* PdfParser::LZWDecode(PdfDataSource*)
+{
+    return reportUnsupportedFilter(QStringLiteral("LZWDecode"));
+}
+
+PdfDataSource* PdfParser::ASCIIHexDecode(PdfDataSource*)
+{
+    return reportUnsupportedFilter(QStringLiteral("ASCIIHexDecode"));
+}
+
+PdfDataSource* PdfParser::ASCII85Decode(PdfDataSource*)
+{
+    return reportUnsupportedFilter(QStringLiteral("ASCII85Decode"));
+}
+
+PdfDataSource* PdfParser::DCTDecode(PdfDataSource*)
+{
+    return reportUnsupportedFilter(QStringLiteral("DCTDecode"));
+}
+
+PdfDataSource* PdfParser::JPXDecode(PdfDataSource*)
+{
+    return reportUnsupportedFilter(QStringLiteral("JPXDecode"));
+}
+
+PdfDataSource* PdfParser::CCITTFaxDecode(PdfDataSource*, PdfObject*)
+{
+    return reportUnsupportedFilter(QStringLiteral("CCITTFaxDecode"));
+}
+
+PdfDataSource* PdfParser::FlateDecode(PdfDataSource* input)
+{
+    QByteArray output;
+    const PdfFlateDecoder::Result result
+        = PdfFlateDecoder::Decode(input->Bytes(), input->Length(), output, PdfLimits::MaxDecodedStreamBytes);
+    m_lastFlateIncomplete = result != PdfFlateDecoder::Complete;
+    return new PdfDataSource(output);
+}
+
+PdfDataSource* PdfParser::DecodePredictor(PdfDataSource* input, PdfObject* parameters)
+{
+    if (!parameters || parameters->Kind() != PdfObject::KindDictionary)
+        return input;
+    const auto* dict = static_cast<PdfDictionary*>(parameters);
+    auto intParameter = [&](const char* key, int fallback, bool* found = nullptr) {
+        PdfObjectHolder value(ResolveReference(dict->GetKey(QLatin1String(key))));
+        if (found)
+            *found = value.kind() == PdfObject::KindNumber;
+        return value.kind() == PdfObject::KindNumber ? value.as<PdfNumber>()->IntValue() : fallback;
+    };
+    bool hasPredictor = false;
+    const int predictor = intParameter("Predictor", 0, &hasPredictor);
+    if (!hasPredictor || predictor < 10)
+        return input;
+    const qint64 columns = intParameter("Columns", 1);
+    const qint64 colors = intParameter("Colors", 1);
+    const qint64 bits = intParameter("BitsPerComponent", 8);
+    // Computed in floating point first: three ints multiplied can overflow 64 bits.
+    const double bitsPerRow = double(columns) * double(colors) * double(bits);
+    if (bitsPerRow + 7 < 8)
+        return input;   // no row: nothing to undo
+    const qint64 inputLength = input->Length();
+    if ((bitsPerRow + 7) / 8 > double(inputLength))
+        return new PdfDataSource;   // not even one row
+    const qint64 rowLength = (qint64(bitsPerRow) + 7) / 8;
+    const qint64 bytesPerPixel = std::clamp<qint64>((colors * bits + 7) / 8, 1, rowLength);
+    return new PdfDataSource(PdfPngPredictor::Decode(input->Bytes(), inputLength, rowLength, int(bytesPerPixel)));
+}
+
+// ---------------------------------------------------------------------------------------
+// Page tree, page attributes, document information
+
+bool PdfParser::ParsePageTree(PdfDictionary* node, int depth)
+{
+    if (node->ObjectNumber() >= 0) {
+        if (m_walkedPageNodes.contains(node->ObjectNumber()))
+            return true;   // a tree that refers back to an ancestor ends here
+        m_walkedPageNodes.insert(node->ObjectNumber());
+    }
+    if (depth > PdfLimits::MaxPageTreeDepth) {
+        PdfReportError(depth, "PdfParser::ParsePageTree: Page tree nested too deeply.");
+        return false;
+    }
+    PdfObjectHolder kids(ResolveReference(node->GetKey(QStringLiteral("Kids"))));
+    if (!kids) {
+        PdfReportError(0, "PdfParser::ParsePageTree: Cannot find /Kids in current /Page-Dictionary");
+        return false;
+    }
+    if (kids.kind() != PdfObject::KindArray)
+        return true;
+    auto* array = kids.as<PdfArray>();
+    bool result = true;
+    for (int i = 0; i < array->Count(); ++i) {
+        PdfObject* item = array->GetItem(i);
+        if (!item)
+            continue;
+        PdfObjectHolder kid(ResolveReference(item));
+        if (kid.kind() != PdfObject::KindDictionary)
+            continue;   // no page can be made of anything else
+        auto* dict = kid.as<PdfDictionary>();
+        if (dict->GetName(QStringLiteral("Type")) == QLatin1String("Pages")) {
+            if (result)
+                result = ParsePageTree(dict, depth + 1);
+            continue;
+        }
+        // A page written directly inside /Kids belongs to the array, which may be a
+        // temporary about to be deleted: take it out so the parser owns every page.
+        if (!dict->IsTemporary())
+            array->TakeItem(i);
+        kid.release();
+        dict->SetTemporary(false);
+        m_pages.emplace_back(dict);
+    }
+    return result;
+}
+
+PdfDictionary* PdfParser::GetPage(int pageIndex) const
+{
+    return unsigned(pageIndex) < m_pages.size() ? m_pages[size_t(pageIndex)].get() : nullptr;
+}
+
+int PdfParser::GetPageIndex(int objectNumber) const
+{
+    for (size_t i = 0; i < m_pages.size(); ++i) {
+        if (m_pages[i]->ObjectNumber() == objectNumber)
+            return int(i) + 1;
+    }
+    return -1;
+}
+
+PdfObject* PdfParser::findInherited(PdfDictionary* page, const QString& key)
+{
+    // Resolved ancestors stay alive until the answer is taken: a /Parent written directly
+    // inside one belongs to it, so they are released newest first.
+    struct Ancestors
+    {
+        std::vector<PdfObjectHolder> held;
+        ~Ancestors()
+        {
+            while (!held.empty())
+                held.pop_back();
+        }
+    } ancestors;
+    QSet<int> visited;
+    if (page->ObjectNumber() >= 0)
+        visited.insert(page->ObjectNumber());
+    PdfDictionary* current = page;
+    bool transient = false;
+    for (int step = 0; step <= PdfLimits::MaxParentChain; ++step) {
+        if (PdfObject* value = current->GetKey(key)) {
+            PdfObject* resolved = ResolveReference(value);
+            if (resolved == value && transient) {
+                // A direct value inside a temporary ancestor: hand it over as a temporary
+                // of its own, so the caller keeps "delete exactly when temporary".
+                current->TakeKey(key);
+                value->SetTemporary(true);
+            }
+            return resolved;
+        }
+        PdfObjectHolder parent(ResolveReference(current->GetKey(QStringLiteral("Parent"))));
+        if (parent.kind() != PdfObject::KindDictionary)
+            return nullptr;
+        const int number = parent->ObjectNumber();
+        if (number >= 0) {
+            if (visited.contains(number))
+                return nullptr;
+            visited.insert(number);
+        }
+        transient = transient || parent->IsTemporary();
+        current = parent.as<PdfDictionary>();
+        ancestors.held.push_back(std::move(parent));
+    }
+    return nullptr;
+}
+
+int PdfParser::GetInheritedRotate(PdfDictionary* page)
+{
+    PdfObjectHolder value(findInherited(page, QStringLiteral("Rotate")));
+    return value.kind() == PdfObject::KindNumber ? value.as<PdfNumber>()->IntValue() : 0;
+}
+
+std::optional<QVector<double>> PdfParser::GetInheritedBox(PdfDictionary* page, const QString& key)
+{
+    PdfObjectHolder value(findInherited(page, key));
+    if (value.kind() != PdfObject::KindArray)
+        return std::nullopt;
+    const auto* array = value.as<PdfArray>();
+    QVector<double> box;
+    box.reserve(array->Count());
+    for (int i = 0; i < array->Count(); ++i)
+        box.append(array->GetNumber(i));
+    return box;
+}
+
+PdfObject* PdfParser::GetInheritedResources(PdfDictionary* page)
+{
+    return findInherited(page, QStringLiteral("Resources"));
+}
+
+int PdfParser::GetPageRotate(int pageIndex)
+{
+    PdfDictionary* page = GetPage(pageIndex);
+    return page ? GetInheritedRotate(page) : 0;
+}
+
+std::optional<QVector<double>> PdfParser::GetPageMediaBox(int pageIndex)
+{
+    PdfDictionary* page = GetPage(pageIndex);
+    return page ? GetInheritedBox(page, QStringLiteral("MediaBox")) : std::nullopt;
+}
+
+std::optional<QVector<double>> PdfParser::GetPageCropBox(int pageIndex)
+{
+    PdfDictionary* page = GetPage(pageIndex);
+    if (!page)
+        return std::nullopt;
+    std::optional<QVector<double>> box = GetInheritedBox(page, QStringLiteral("CropBox"));
+    return box ? box : GetInheritedBox(page, QStringLiteral("MediaBox"));
+}
+
+std::optional<QVector<double>> PdfParser::GetPageArtBox(int pageIndex)
+{
+    PdfDictionary* page = GetPage(pageIndex);
+    if (!page)
+        return std::nullopt;
+    std::optional<QVector<double>> box = GetInheritedBox(page, QStringLiteral("ArtBox"));
+    return box ? box : GetPageCropBox(pageIndex);
+}
+
+std::optional<QVector<double>> PdfParser::GetPageTrimBox(int pageIndex)
+{
+    PdfDictionary* page = GetPage(pageIndex);
+    if (!page)
+        return std::nullopt;
+    std::optional<QVector<double>> box = GetInheritedBox(page, QStringLiteral("TrimBox"));
+    return box ? box : GetPageCropBox(pageIndex);
+}
+
+std::optional<QVector<double>> PdfParser::GetPageBleedBox(int pageIndex)
+{
+    PdfDictionary* page = GetPage(pageIndex);
+    if (!page)
+        return std::nullopt;
+    std::optional<QVector<double>> box = GetInheritedBox(page, QStringLiteral("BleedBox"));
+    return box ? box : GetPageCropBox(pageIndex);
+}
+
+PdfObject* PdfParser::GetPageResources(int pageIndex)
+{
+    PdfDictionary* page = GetPage(pageIndex);
+    return page ? GetInheritedResources(page) : nullptr;
+}
+
+PdfObject* PdfParser::GetPageAnnots(int pageIndex)
+{
+    PdfDictionary* page = GetPage(pageIndex);
+    return page ? ResolveReference(page->GetKey(QStringLiteral("Annots"))) : nullptr;
+}
+
+void PdfParser::GetPageContents(int pageIndex, QVector<PdfObject*>& contents)
+{
+    PdfDictionary* page = GetPage(pageIndex);
+    if (!page)
+        return;
+    QSet<int> arrays;
+    CollectContents(page->GetKey(QStringLiteral("Contents")), contents, arrays, 0);
+}
+
+void PdfParser::CollectContents(PdfObject* object, QVector<PdfObject*>& contents, QSet<int>& arrays, int depth)
+{
+    if (!object || depth > PdfLimits::MaxContentsDepth)
+        return;
+    if (object->Kind() == PdfObject::KindArray) {
+        for (PdfObject* item : static_cast<PdfArray*>(object)->Items())
+            CollectContents(item, contents, arrays, depth + 1);
+        return;
+    }
+    if (object->Kind() != PdfObject::KindReference)
+        return;
+    PdfObjectHolder resolved(ResolveReference(object));
+    if (resolved.kind() == PdfObject::KindStream) {
+        contents.append(resolved.release());
+    } else if (resolved.kind() == PdfObject::KindArray) {
+        // An array that lists itself, directly or through others, is walked once.
+        const int number = resolved->ObjectNumber();
+        if (number >= 0) {
+            if (arrays.contains(number))
+                return;
+            arrays.insert(number);
+        }
+        for (PdfObject* item : resolved.as<PdfArray>()->Items())
+            CollectContents(item, contents, arrays, depth + 1);
+    }
+}
+
+PdfObject* PdfParser::GetOutlines()
+{
+    PdfDictionary* catalog = GetCatalog();
+    return catalog ? ResolveReference(catalog->GetKey(QStringLiteral("Outlines"))) : nullptr;
+}
+
+PdfObject* PdfParser::GetDests()
+{
+    PdfDictionary* catalog = GetCatalog();
+    if (!catalog)
+        return nullptr;
+    PdfObject* namesKey = catalog->GetKey(QStringLiteral("Names"));
+    if (!namesKey)
+        return ResolveReference(catalog->GetKey(QStringLiteral("Dests")));
+    PdfObjectHolder names(ResolveReference(namesKey));
+    if (names.kind() != PdfObject::KindDictionary)
+        return nullptr;
+    auto* namesDict = names.as<PdfDictionary>();
+    PdfObject* dests = namesDict->GetKey(QStringLiteral("Dests"));
+    PdfObject* resolved = ResolveReference(dests);
+    if (resolved && resolved == dests && names->IsTemporary()) {
+        namesDict->TakeKey(QStringLiteral("Dests"));
+        resolved->SetTemporary(true);
+    }
+    return resolved;
+}
+
+bool PdfParser::ReadInfo(PdfInfo& info)
+{
+    if (!m_trailer)
+        return false;
+    PdfObjectHolder dict(ResolveReference(m_trailer->GetKey(QStringLiteral("Info"))));
+    if (dict.kind() != PdfObject::KindDictionary)
+        return false;
+    for (int i = 0; PdfInfoKeys[i][0] != '\0'; ++i) {
+        // An indirect value is resolved and kept: the next save writes these values back.
+        PdfObjectHolder value(ResolveReference(dict.as<PdfDictionary>()->GetKey(QLatin1String(PdfInfoKeys[i]))));
+        if (value.kind() == PdfObject::KindString)
+            (info.*PdfInfoSetters[i])(value.as<PdfString>()->Text());
+    }
+    return true;
+}

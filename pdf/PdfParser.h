@@ -1,0 +1,163 @@
+#pragma once
+// An open PDF file: its cross-reference data, trailer, catalog and page tree, the one way
+// to resolve an indirect reference and to get a stream's decoded bytes.
+//
+// Ownership: resolving a reference parses the object anew and hands out a fresh object
+// marked temporary, which the caller deletes (PdfObjectHolder does it); a direct object
+// returned by ResolveReference stays owned by its container. Only object streams are
+// kept once read. The trailer, the catalog and the page dictionaries live as long as the
+// parser.
+//
+// Loading reads the cross-reference chain newest first: each section at an offset is
+// tried as a cross-reference stream, then as a classic table; an older section only
+// fills entries that are still unset. A failing first section refuses the file; a
+// failing older one ends the chain and keeps what the newer sections gave. There is no
+// repair: nothing scans the file for objects.
+//
+// Three outcomes of a failed load are kept apart: a damaged file (IsLoaded false), an
+// encrypted file whose security handler is not supported (IsUnsupported), and, once the
+// security handler exists, a refused password (IsEncrypted with IsUnsupported false).
+
+#include "PdfDataSource.h"
+#include "PdfInfo.h"
+#include "PdfXRefEntry.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QMap>
+#include <QSet>
+#include <QString>
+#include <QVector>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class PdfArray;
+class PdfDictionary;
+class PdfObject;
+class PdfStream;
+class PdfTokenizer;
+
+class PdfParser
+{
+public:
+    PdfParser(const QString& fileName, const QString& password);
+    // Over bytes in memory: the seam for tests and the fuzzer.
+    explicit PdfParser(const QByteArray& bytes, const QString& password = QString());
+    ~PdfParser();
+    PdfParser(const PdfParser&) = delete;
+    PdfParser& operator=(const PdfParser&) = delete;
+
+    bool IsLoaded() const;
+    bool IsEncrypted() const { return m_encrypted; }
+    // The file is encrypted with a security handler this reader does not support yet.
+    bool IsUnsupported() const { return m_unsupported; }
+    QString GetVersion() const { return m_version; }
+    qint64 GetFileSize() const { return m_fileSize; }
+    QString GetFileName() const { return m_fileName; }
+    QString GetPassword() const { return m_password; }
+
+    PdfDictionary* GetTrailer() const { return m_trailer.get(); }
+    PdfDictionary* GetCatalog() const;
+
+    // Cross-reference data, indexed by object number.
+    int GetXRefSize() const { return int(m_entries.size()); }
+    PdfXRefEntry GetXRefEntry(int objectNumber) const;
+
+    // Objects. GetObject and ResolveReference of a reference hand out a fresh object
+    // marked temporary (null when it cannot be read); ParseSingleObject leaves it unmarked.
+    PdfObject* GetObject(int objectNumber);
+    PdfObject* ResolveReference(PdfObject* object);
+    PdfObject* ParseSingleObject(int objectNumber);
+
+    // Stream contents: fills the stream's data with its decoded bytes.
+    void GetStreamBytes(PdfStream* stream);
+    void ReadRawStream(PdfStream* stream);
+
+    // Pages: indices count from 0, GetPageIndex's page numbers from 1 (-1 none).
+    int GetPageCount() const { return int(m_pages.size()); }
+    PdfDictionary* GetPage(int pageIndex) const;
+    int GetPageIndex(int objectNumber) const;
+    int GetPageRotate(int pageIndex);
+    std::optional<QVector<double>> GetPageCropBox(int pageIndex);
+    std::optional<QVector<double>> GetPageMediaBox(int pageIndex);
+    std::optional<QVector<double>> GetPageArtBox(int pageIndex);
+    std::optional<QVector<double>> GetPageTrimBox(int pageIndex);
+    std::optional<QVector<double>> GetPageBleedBox(int pageIndex);
+    PdfObject* GetPageResources(int pageIndex);
+    PdfObject* GetPageAnnots(int pageIndex);
+    void GetPageContents(int pageIndex, QVector<PdfObject*>& contents);
+    PdfObject* GetOutlines();
+    PdfObject* GetDests();
+    bool ReadInfo(PdfInfo& info);
+
+    // Decoders of the filter chain: input read from 0 and never destroyed; the result is
+    // a new source (the caller's), the input itself, or null when nothing was decoded.
+    PdfDataSource* FlateDecode(PdfDataSource* input);
+    PdfDataSource* DecodePredictor(PdfDataSource* input, PdfObject* parameters);
+
+    // Parsing at the current tokenizer position (file syntax).
+    PdfObject* ParseObject();
+
+private:
+    void init();
+    bool Load();
+    bool ParseXRef();
+    PdfDictionary* readXRefStreamAt(qint64 offset);
+    PdfDictionary* ParseXRefSection();
+    void readHybridStreams(qint64 offset);
+    void ResizeXRef(qint64 n);
+    bool SetupDecryptor();
+    int decrypt(char* bytes, int length, int objectNumber, int generation);
+
+    PdfObject* ParseDictionary();
+    PdfObject* ParseArray();
+    PdfObject* parseValue();
+    PdfObject* parseIndirectAt(qint64 offset);
+    PdfObject* ParseOneObjStm(PdfStream* stream, int index);
+    PdfStream* lookupObjectStream(int streamNumber);
+
+    bool ParsePageTree(PdfDictionary* node, int depth);
+    PdfObject* findInherited(PdfDictionary* page, const QString& key);
+    int GetInheritedRotate(PdfDictionary* page);
+    std::optional<QVector<double>> GetInheritedBox(PdfDictionary* page, const QString& key);
+    PdfObject* GetInheritedResources(PdfDictionary* page);
+    void CollectContents(PdfObject* object, QVector<PdfObject*>& contents, QSet<int>& arrays, int depth);
+
+    // Filters handed to their decoders; those not yet built report themselves unsupported.
+    PdfDataSource* runFilter(const QString& name, PdfDataSource* input, PdfObject* parameters, bool hasParameters, bool& incomplete);
+    PdfDataSource* LZWDecode(PdfDataSource* input);
+    PdfDataSource* ASCIIHexDecode(PdfDataSource* input);
+    PdfDataSource* ASCII85Decode(PdfDataSource* input);
+    PdfDataSource* DCTDecode(PdfDataSource* input);
+    PdfDataSource* JPXDecode(PdfDataSource* input);
+    PdfDataSource* CCITTFaxDecode(PdfDataSource* input, PdfObject* parameters);
+    PdfDataSource* reportUnsupportedFilter(const QString& name);
+
+    QString m_fileName;
+    QString m_password;
+    QString m_version;
+    qint64 m_fileSize = 0;
+    PdfDataSource m_file;
+    std::unique_ptr<PdfTokenizer> m_fileTokenizer;
+    PdfTokenizer* m_tokenizer = nullptr;   // not owned: the file's, or an object stream's during a lookup
+    std::unique_ptr<PdfDictionary> m_trailer;
+    PdfObject* m_catalog = nullptr;         // deleted when temporary
+    std::vector<std::unique_ptr<PdfDictionary>> m_pages;
+    QSet<int> m_walkedPageNodes;            // Pages nodes walked, by object number (>= 0 only)
+    QSet<qint64>* m_readSectionOffsets = nullptr;   // while the chain is read: sections already read
+    std::vector<PdfXRefEntry> m_entries;
+    std::map<int, std::unique_ptr<PdfStream>> m_objectStreams;
+    QSet<int> m_badObjectStreams;
+    std::vector<int> m_parsing;             // objects being parsed: re-entry resolves to none
+    int m_currentNumber = 0;
+    int m_currentGeneration = 0;
+    int m_nestingDepth = 0;
+    bool m_nestingExceeded = false;
+    bool m_lastFlateIncomplete = false;
+    bool m_loaded = false;
+    bool m_encrypted = false;
+    bool m_unsupported = false;
+};

@@ -1,0 +1,232 @@
+#include "PdfFixtureBuilder.h"
+
+#include <zlib.h>
+
+namespace {
+
+QByteArray bigEndian(qint64 value, int width)
+{
+    QByteArray bytes(width, '\0');
+    for (int i = width - 1; i >= 0; --i, value >>= 8)
+        bytes[i] = char(value & 0xFF);
+    return bytes;
+}
+
+// Runs of consecutive object numbers: [first, count] pairs.
+QVector<QPair<int, int>> runsOf(const QList<int>& numbers)
+{
+    QVector<QPair<int, int>> runs;
+    for (int n : numbers) {
+        if (!runs.isEmpty() && runs.last().first + runs.last().second == n)
+            ++runs.last().second;
+        else
+            runs.append({ n, 1 });
+    }
+    return runs;
+}
+
+}
+
+PdfFixtureBuilder::PdfFixtureBuilder(const QByteArray& header)
+    : m_data(header)
+{
+}
+
+void PdfFixtureBuilder::raw(const QByteArray& bytes)
+{
+    m_data.append(bytes);
+}
+
+qint64 PdfFixtureBuilder::object(int number, const QByteArray& body, int generation)
+{
+    const qint64 at = m_data.size();
+    m_data.append(QByteArray::number(number) + ' ' + QByteArray::number(generation) + " obj\n" + body + "\nendobj\n");
+    m_pending.insert(number, { 1, at, generation });
+    m_offsets.insert(number, at);
+    m_highest = qMax(m_highest, number);
+    return at;
+}
+
+qint64 PdfFixtureBuilder::stream(int number, const QByteArray& dict, const QByteArray& data, int generation)
+{
+    QByteArray entries = dict;
+    if (!dict.contains("/Length"))
+        entries += " /Length " + QByteArray::number(data.size());
+    return object(number, "<< " + entries + " >>\nstream\n" + data + "\nendstream", generation);
+}
+
+void PdfFixtureBuilder::freeObject(int number, int nextGeneration)
+{
+    m_pending.insert(number, { 0, 0, nextGeneration });
+    m_highest = qMax(m_highest, number);
+}
+
+qint64 PdfFixtureBuilder::objectStream(int number, const QList<QPair<int, QByteArray>>& objects, bool compress)
+{
+    QByteArray header;
+    QByteArray body;
+    for (const auto& object : objects) {
+        header += QByteArray::number(object.first) + ' ' + QByteArray::number(body.size()) + ' ';
+        body += object.second + '\n';
+    }
+    const QByteArray content = header + body;
+    const QByteArray dict = "/Type /ObjStm /N " + QByteArray::number(objects.size()) + " /First "
+        + QByteArray::number(header.size()) + (compress ? " /Filter /FlateDecode" : "");
+    const qint64 at = stream(number, dict, compress ? deflate(content) : content);
+    for (int i = 0; i < objects.size(); ++i) {
+        m_pending.insert(objects[i].first, { 2, number, i });
+        m_highest = qMax(m_highest, objects[i].first);
+    }
+    return at;
+}
+
+void PdfFixtureBuilder::compressedEntry(int number, int streamNumber, int index)
+{
+    m_pending.insert(number, { 2, streamNumber, index });
+    m_highest = qMax(m_highest, number);
+}
+
+int PdfFixtureBuilder::sizeValue() const
+{
+    return m_highest + 1;
+}
+
+QByteArray PdfFixtureBuilder::trailerText(const QByteArray& entries, qint64 self) const
+{
+    QByteArray text = entries;
+    text.replace("{SELF}", QByteArray::number(self));
+    QByteArray result = "/Size " + QByteArray::number(sizeValue());
+    if (m_lastXRef >= 0 && !text.contains("/Prev"))
+        result += " /Prev " + QByteArray::number(m_lastXRef);
+    return result + ' ' + text;
+}
+
+void PdfFixtureBuilder::finishRevision(qint64 xrefOffset)
+{
+    m_data.append("startxref\n" + QByteArray::number(xrefOffset) + "\n%%EOF\n");
+    m_lastXRef = xrefOffset;
+    m_pending.clear();
+}
+
+qint64 PdfFixtureBuilder::classicXRef(const QByteArray& trailerEntries)
+{
+    const qint64 at = m_data.size();
+    QMap<int, Entry> entries;
+    for (auto it = m_pending.begin(); it != m_pending.end(); ++it) {
+        if (it->type != 2)
+            entries.insert(it.key(), *it);
+    }
+    if (m_lastXRef < 0)
+        entries.insert(0, { 0, 0, 65535 });
+    QByteArray table = "xref\n";
+    for (const auto& run : runsOf(entries.keys())) {
+        table += QByteArray::number(run.first) + ' ' + QByteArray::number(run.second) + '\n';
+        for (int n = run.first; n < run.first + run.second; ++n) {
+            const Entry& e = entries[n];
+            const qint64 offset = e.type == 1 ? e.field2 : 0;
+            table += QByteArray::number(offset).rightJustified(10, '0') + ' '
+                + QByteArray::number(e.field3).rightJustified(5, '0') + (e.type == 1 ? " n\r\n" : " f\r\n");
+        }
+    }
+    m_data.append(table + "trailer\n<< " + trailerText(trailerEntries, at) + " >>\n");
+    finishRevision(at);
+    return at;
+}
+
+QByteArray PdfFixtureBuilder::xrefStreamData(const QMap<int, Entry>& entries, const QVector<int>& widths, int first, int end) const
+{
+    QByteArray rows;
+    for (int n = first; n < end; ++n) {
+        const Entry e = entries.value(n, Entry { 0, 0, 0 });
+        const qint64 fields[3] = { e.type, e.type == 0 ? 0 : e.field2, e.field3 };
+        for (int i = 0; i < 3; ++i)
+            rows += bigEndian(fields[i], widths[i]);
+    }
+    return rows;
+}
+
+qint64 PdfFixtureBuilder::xrefStream(int number, const QByteArray& trailerEntries, const QVector<int>& widths, bool withIndex, bool predictor)
+{
+    const qint64 at = m_data.size();
+    m_highest = qMax(m_highest, number);
+    QMap<int, Entry> entries = m_pending;
+    entries.insert(number, { 1, at, 0 });
+    if (m_lastXRef < 0 && widths[0] > 0)   // without a type field every entry is in use
+        entries.insert(0, { 0, 0, 65535 });
+
+    QByteArray rows;
+    QByteArray index;
+    if (withIndex) {
+        for (const auto& run : runsOf(entries.keys())) {
+            index += QByteArray::number(run.first) + ' ' + QByteArray::number(run.second) + ' ';
+            rows += xrefStreamData(entries, widths, run.first, run.first + run.second);
+        }
+    } else {
+        rows = xrefStreamData(entries, widths, 0, sizeValue());
+    }
+    const int rowLength = widths[0] + widths[1] + widths[2];
+    QByteArray dict = "/Type /XRef /W [" + QByteArray::number(widths[0]) + ' ' + QByteArray::number(widths[1]) + ' '
+        + QByteArray::number(widths[2]) + "] " + trailerText(trailerEntries, at);
+    if (withIndex)
+        dict += " /Index [" + index.trimmed() + ']';
+    if (predictor) {
+        rows = pngPredict(rows, rowLength, 2);
+        dict += " /DecodeParms << /Predictor 12 /Columns " + QByteArray::number(rowLength) + " >>";
+    }
+    dict += " /Filter /FlateDecode";
+    const QByteArray compressed = deflate(rows);
+    m_data.append(QByteArray::number(number) + " 0 obj\n<< " + dict + " /Length " + QByteArray::number(compressed.size())
+        + " >>\nstream\n" + compressed + "\nendstream\nendobj\n");
+    m_offsets.insert(number, at);
+    finishRevision(at);
+    return at;
+}
+
+qint64 PdfFixtureBuilder::hybridXRef(int streamNumber, const QByteArray& trailerEntries)
+{
+    // The stream lists only the objects that a classic table cannot.
+    const qint64 streamAt = m_data.size();
+    m_highest = qMax(m_highest, streamNumber);
+    QMap<int, Entry> compressed;
+    for (auto it = m_pending.begin(); it != m_pending.end(); ++it) {
+        if (it->type == 2)
+            compressed.insert(it.key(), *it);
+    }
+    QByteArray rows;
+    QByteArray index;
+    for (const auto& run : runsOf(compressed.keys())) {
+        index += QByteArray::number(run.first) + ' ' + QByteArray::number(run.second) + ' ';
+        rows += xrefStreamData(compressed, { 1, 4, 2 }, run.first, run.first + run.second);
+    }
+    const QByteArray data = deflate(rows);
+    m_data.append(QByteArray::number(streamNumber) + " 0 obj\n<< /Type /XRef /Size " + QByteArray::number(sizeValue())
+        + " /W [1 4 2] /Index [" + index.trimmed() + "] /Filter /FlateDecode /Length " + QByteArray::number(data.size())
+        + " >>\nstream\n" + data + "\nendstream\nendobj\n");
+    m_pending.insert(streamNumber, { 1, streamAt, 0 });
+    m_offsets.insert(streamNumber, streamAt);
+    return classicXRef(trailerEntries + " /XRefStm " + QByteArray::number(streamAt));
+}
+
+QByteArray PdfFixtureBuilder::deflate(const QByteArray& bytes)
+{
+    uLongf length = compressBound(uLong(bytes.size()));
+    QByteArray out(int(length), '\0');
+    compress2(reinterpret_cast<Bytef*>(out.data()), &length, reinterpret_cast<const Bytef*>(bytes.constData()),
+        uLong(bytes.size()), 9);
+    out.truncate(int(length));
+    return out;
+}
+
+QByteArray PdfFixtureBuilder::pngPredict(const QByteArray& bytes, int columns, int tag)
+{
+    QByteArray out;
+    QByteArray previous(columns, '\0');
+    for (int start = 0; start + columns <= bytes.size(); start += columns) {
+        const QByteArray row = bytes.mid(start, columns);
+        out += char(tag);
+        for (int i = 0; i < columns; ++i)
+            out += tag == 2 ? char(uchar(row[i]) - uchar(previous[i])) : row[i];
+        previous = row;
+    }
+    return out;
+}

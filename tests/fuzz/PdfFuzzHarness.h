@@ -1,0 +1,10 @@
+#pragma once
+// One fuzz input: the bytes are opened as a PDF file in memory, every object that the
+// cross-reference data lists is resolved (streams through the filter chain), and every
+// page's attributes, resources and contents are read. Shared by the libFuzzer target and
+// the test that replays the kept inputs.
+
+#include <cstddef>
+#include <cstdint>
+
+void PdfFuzzOneInput(const uint8_t* data, size_t size);

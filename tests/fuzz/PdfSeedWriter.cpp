@@ -1,0 +1,113 @@
+// Writes the fuzzer's seed files (small, one per shape of file the reader knows) into the
+// folder given: pdfseedwriter tests/data/fuzz
+
+#include "PdfFixtureBuilder.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cstdio>
+
+namespace {
+
+void document(PdfFixtureBuilder& b)
+{
+    b.object(1, "<< /Type /Catalog /Pages 2 0 R /Outlines 9 0 R /Names << /Dests << /Names [(a) [3 0 R /Fit]] >> >> >>");
+    b.object(2, "<< /Type /Pages /Kids [3 0 R << /Type /Page /Parent 2 0 R >>] /Count 2 /Rotate 90 /MediaBox [0 0 612 792] >>");
+    b.object(3, "<< /Type /Page /Parent 2 0 R /Contents [4 0 R] /Resources << /Font << /F1 5 0 R >> >> >>");
+    b.stream(4, "/Filter /FlateDecode", PdfFixtureBuilder::deflate("BT /F1 12 Tf (Hi) Tj ET"));
+    b.object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    b.object(9, "<< /Type /Outlines /Count 0 >>");
+}
+
+bool write(const QString& dir, const QString& name, const QByteArray& bytes)
+{
+    QFile file(QDir(dir).filePath(name));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    return file.write(bytes) == bytes.size();
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: pdfseedwriter DIR\n");
+        return 2;
+    }
+    const QString dir = QString::fromLocal8Bit(argv[1]);
+    bool ok = true;
+
+    PdfFixtureBuilder classic;
+    document(classic);
+    classic.classicXRef("/Root 1 0 R /Info 6 0 R");
+    ok &= write(dir, "seed-classic.pdf", classic.data());
+
+    PdfFixtureBuilder updates;
+    document(updates);
+    updates.classicXRef("/Root 1 0 R");
+    updates.object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>");
+    updates.freeObject(9);
+    updates.classicXRef("/Root 1 0 R");
+    ok &= write(dir, "seed-updates.pdf", updates.data());
+
+    PdfFixtureBuilder stream;
+    document(stream);
+    stream.xrefStream(10, "/Root 1 0 R", { 1, 2, 1 }, true, true);
+    ok &= write(dir, "seed-xref-stream.pdf", stream.data());
+
+    PdfFixtureBuilder objstm;
+    objstm.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    objstm.objectStream(7, { { 2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>" },
+                               { 3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] /Contents 4 0 R >>" } });
+    objstm.stream(4, "/Length 8 0 R", "0 0 m S");
+    objstm.object(8, "7");
+    objstm.xrefStream(10, "/Root 1 0 R", { 1, 4, 2 }, false, false);
+    ok &= write(dir, "seed-object-stream.pdf", objstm.data());
+
+    PdfFixtureBuilder hybrid;
+    hybrid.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    hybrid.objectStream(7, { { 2, "<< /Type /Pages /Kids [3 0 R] >>" }, { 3, "<< /Type /Page /Parent 2 0 R >>" } });
+    hybrid.hybridXRef(8, "/Root 1 0 R");
+    ok &= write(dir, "seed-hybrid.pdf", hybrid.data());
+
+    PdfFixtureBuilder mixed;
+    document(mixed);
+    mixed.classicXRef("/Root 1 0 R");
+    mixed.object(6, "<< /Title (T) /Author 11 0 R >>");
+    mixed.object(11, "<FEFF00410042>");
+    mixed.xrefStream(12, "/Root 1 0 R /Info 6 0 R");
+    ok &= write(dir, "seed-mixed-chain.pdf", mixed.data());
+
+    PdfFixtureBuilder loop;
+    document(loop);
+    loop.classicXRef("/Root 1 0 R /Prev {SELF}");
+    ok &= write(dir, "seed-prev-loop.pdf", loop.data());
+
+    PdfFixtureBuilder cycles;
+    cycles.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    cycles.object(2, "<< /Type /Pages /Kids [2 0 R 3 0 R << /Type /Page /Parent 3 0 R >>] >>");
+    cycles.object(3, "<< /Type /Page /Parent 3 0 R /Contents 4 0 R >>");
+    cycles.object(4, "[4 0 R 5 0 R]");
+    cycles.stream(5, "/Length 5 0 R", "abc");
+    cycles.classicXRef("/Root 1 0 R");
+    ok &= write(dir, "seed-cycles.pdf", cycles.data());
+
+    PdfFixtureBuilder filters;
+    document(filters);
+    filters.stream(6, "/Filter [/AHx /FlateDecode /RunLengthDecode] /DecodeParms [null << /Predictor 15 /Columns 4 /Colors 3 >>]",
+        "0102");
+    filters.stream(7, "/Filter /Fl /DP << /Predictor 12 /Columns 2 >>",
+        PdfFixtureBuilder::deflate(PdfFixtureBuilder::pngPredict("abcdef", 2, 2)));
+    filters.classicXRef("/Root 1 0 R");
+    ok &= write(dir, "seed-filters.pdf", filters.data());
+
+    PdfFixtureBuilder strings;
+    document(strings);
+    strings.object(6, "<< /A (a(b)c\\)\\101\\\n) /B <41 42 4> /C /A#20B /D [1 2 0 R -0.5 true null] /E <FEFFD83DDE00> >>");
+    strings.classicXRef("/Root 1 0 R /Info 6 0 R");
+    ok &= write(dir, "seed-syntax.pdf", strings.data());
+
+    return ok ? 0 : 1;
+}
