@@ -42,8 +42,7 @@ void PdfMd5::reset()
     m_state[1] = 0xefcdab89;
     m_state[2] = 0x98badcfe;
     m_state[3] = 0x10325476;
-    m_byteCount = 0;
-    std::memset(m_buffer, 0, sizeof m_buffer);
+    m_blocks.Reset();
 }
 
 void PdfMd5::transform(const unsigned char block[64])
@@ -83,34 +82,12 @@ void PdfMd5::transform(const unsigned char block[64])
 
 void PdfMd5::Update(const void* data, size_t length)
 {
-    const unsigned char* in = static_cast<const unsigned char*>(data);
-    size_t used = size_t(m_byteCount & 63);
-    m_byteCount += length;
-    if (used) {
-        const size_t take = std::min(length, 64 - used);
-        std::memcpy(m_buffer + used, in, take);
-        in += take;
-        length -= take;
-        if (used + take < 64)
-            return;
-        transform(m_buffer);
-    }
-    for (; length >= 64; in += 64, length -= 64)
-        transform(in);
-    if (length)
-        std::memcpy(m_buffer, in, length);
+    m_blocks.Feed(static_cast<const unsigned char*>(data), length, [this](const unsigned char* block) { transform(block); });
 }
 
 void PdfMd5::Final(unsigned char digest[DigestSize])
 {
-    const uint64_t bits = m_byteCount * 8;
-    static const unsigned char padding[64] = { 0x80 };
-    const size_t used = size_t(m_byteCount & 63);
-    Update(padding, used < 56 ? 56 - used : 120 - used);
-    unsigned char length[8];
-    for (int i = 0; i < 8; ++i)
-        length[i] = static_cast<unsigned char>(bits >> (8 * i));
-    Update(length, 8);
+    m_blocks.Finish(false, [this](const unsigned char* block) { transform(block); });
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
             digest[4 * i + j] = static_cast<unsigned char>(m_state[i] >> (8 * j));

@@ -2,6 +2,8 @@
 // MD5 (RFC 1321), fed in pieces and finished into 16 bytes. The security handlers use it
 // for file and object keys; it is a plain value, so a caller may copy a half-fed state.
 
+#include "PdfHashBlocks.h"
+
 #include <QByteArray>
 
 #include <cstddef>
@@ -26,6 +28,5 @@ private:
     void transform(const unsigned char block[64]);
 
     uint32_t m_state[4];
-    uint64_t m_byteCount;
-    unsigned char m_buffer[64];
+    PdfHashBlocks m_blocks;
 };

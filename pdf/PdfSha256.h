@@ -2,6 +2,8 @@
 // SHA-256 (FIPS 180-2), fed in pieces and finished into 32 bytes; the revision 5
 // security handler hashes passwords with salts through it.
 
+#include "PdfHashBlocks.h"
+
 #include <QByteArray>
 
 #include <cstddef>
@@ -26,6 +28,5 @@ private:
     void transform(const unsigned char block[64]);
 
     uint32_t m_state[8];
-    uint64_t m_byteCount;
-    unsigned char m_buffer[64];
+    PdfHashBlocks m_blocks;
 };
