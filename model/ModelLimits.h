@@ -22,4 +22,8 @@ constexpr qint64 kMaxGlyphBitmapPixels = 16LL * 1000 * 1000;
 // The in-place editor never grows beyond this many pixels in either direction.
 constexpr int kMaxEditorExtent = 32767;
 
+// Page images (thumbnails, export) above this many pixels are not made: A4 at 1200 dpi is
+// 139 million, and the image alone would take 4 bytes a pixel.
+constexpr qint64 kMaxRenderPixels = 300LL * 1000 * 1000;
+
 } // namespace ModelLimits

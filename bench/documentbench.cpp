@@ -1,0 +1,130 @@
+// Builds a document of 200 pages x 200 text runs (DejaVu Sans) through the factories,
+// paints every page at zoom 1.333 (first paint renders the glyph images, the second draws
+// them from cache) and renders every page to a thumbnail. Prints per-page times and the
+// peak resident memory. Usage: documentbench [pages] [runs-per-page] [font-file]
+
+#include "DocPage.h"
+#include "Document.h"
+#include "PdfTextRun.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPainter>
+#include <QRegion>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+PdfTextRun makeRun(int fontIndex, int row, int column)
+{
+    static const char16_t kText[] = u"The quick brown fox jumps";
+    PdfTextRun run;
+    run.fontIndex = fontIndex;
+    run.fontSize = 9;
+    const float x0 = 20.0f + 300.0f * float(column);
+    const float y0 = 20.0f + 7.6f * float(row);
+    float x = x0;
+    for (const char16_t* c = kText; *c; ++c) {
+        PdfTextGlyph g;
+        g.unicode = *c;
+        g.glyphIndex = -int(*c);
+        g.x = x;
+        g.y = y0 + 7;
+        run.append(g);
+        x += 5.2f;
+    }
+    run.boundingBox = { { x0, y0, x + 5, y0 + 9 } };
+    return run;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+double maximum(const std::vector<double>& v)
+{
+    return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end());
+}
+
+double paintOnce(DocPage* page)
+{
+    QImage image(page->size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QElapsedTimer t;
+    t.start();
+    QPainter painter(&image);
+    page->paintPage(painter, QRegion(image.rect()), true);
+    painter.end();
+    return t.nsecsElapsed() / 1e6;
+}
+
+long peakKilobytes()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int pages = argc > 1 ? std::max(1, atoi(argv[1])) : 200;
+    const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 200;
+    const QByteArray fontFile = argc > 3 ? QByteArray(argv[3])
+                                         : QByteArray("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    QFile file(QString::fromLocal8Bit(fontFile));
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", fontFile.constData());
+        return 1;
+    }
+    const QByteArray font = file.readAll();
+
+    Document doc(nullptr, 612, 792);
+    QElapsedTimer total;
+    total.start();
+    const int fontIndex = doc.loadFontData(font.constData(), font.size(), "DejaVuSans", "F1");
+    for (int p = 0; p < pages; ++p)
+        doc.addPage(false, 612, 792);
+    const double pagesMs = total.nsecsElapsed() / 1e6;
+    total.restart();
+    for (int p = 0; p < pages; ++p)
+        for (int r = 0; r < runs; ++r)
+            doc.addTextRun(makeRun(fontIndex, r % 100, r / 100), p);
+    const double buildMs = total.nsecsElapsed() / 1e6;
+
+    doc.zoomBy(0.333);
+    std::vector<double> first, cached, thumbs;
+    for (int p = 0; p < pages; ++p) {
+        DocPage* page = doc.page(p);
+        first.push_back(paintOnce(page));
+        cached.push_back(paintOnce(page));
+        QImage thumb(155, 200, QImage::Format_RGB32);
+        QElapsedTimer t;
+        t.start();
+        doc.renderPage(thumb, true, p);
+        thumbs.push_back(t.nsecsElapsed() / 1e6);
+    }
+
+    std::printf("pages %d, runs per page %d, zoom %.3f\n", pages, runs, doc.zoom());
+    std::printf("add pages: %.1f ms; factories: %.1f ms (%.3f ms per page)\n", pagesMs, buildMs,
+                buildMs / pages);
+    std::printf("paint, first (glyphs rendered): median %.2f ms, max %.2f ms per page\n",
+                median(first), maximum(first));
+    std::printf("paint, cached: median %.2f ms, max %.2f ms per page\n", median(cached),
+                maximum(cached));
+    std::printf("thumbnail: median %.2f ms, max %.2f ms per page\n", median(thumbs),
+                maximum(thumbs));
+    std::printf("peak resident memory: %.1f MB\n", peakKilobytes() / 1024.0);
+    return 0;
+}

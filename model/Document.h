@@ -1,0 +1,158 @@
+#pragma once
+// The widget of the open document: its pages (one DocPage child each, only the current
+// one shown), the zoom they all share, the resolution of its page units, the permission
+// bits of the next protected save, the display flags every page copies, and the font
+// table. The widget is fixed to the current page's size times the zoom.
+//
+// The factories are the only way page objects reach a page. The importer reaches them
+// through the DocumentBuilder interface, from the loader thread by way of a
+// DocumentGateway, so the document and its pages are only ever touched by the GUI thread;
+// debug builds assert that in every mutating operation.
+//
+// A page the loader is still filling is marked importing: it paints, but refuses editing,
+// and while any page imports no page may be deleted (the loader's page indices would
+// shift under it).
+//
+// Invalid page or font indices in a factory, or in setCurrentShapeFont, change nothing and
+// are reported to PdfReportError: a damaged file can produce them.
+
+#include "DocumentBuilder.h"
+#include "FontEntry.h"
+#include "FontTable.h"
+#include "Shape.h"
+
+#include <QList>
+#include <QVector>
+#include <QWidget>
+
+class DocPage;
+
+class Document : public QWidget, public DocumentBuilder
+{
+    Q_OBJECT
+
+public:
+    Document(QWidget* parent, int width, int height);
+    ~Document() override;
+
+    // Removes every page (cancelling an open edit first), then every font; zoom 1.
+    void clear();
+
+    // --- pages; each returns the current page index afterwards
+    int addPage(bool makeCurrent, int width, int height) override;
+    // Any index below the page count deletes the current page. Refused while a page imports.
+    int deletePage(int index);
+    int pageCount() const { return m_pageCount; }
+    int currentPageIndex() const { return m_currentPage; }
+    int firstPage();
+    int previousPage();
+    int nextPage();
+    int lastPage();
+    int gotoPage(int index);
+    // Null out of range.
+    DocPage* page(int index) const;
+    DocPage* currentPage() const { return page(m_currentPage); }
+    void setPageSize(int width, int height);
+    int pageWidth() const { return m_pageWidth; }
+    int pageHeight() const { return m_pageHeight; }
+    // The current page's crop box, in the file's numbers; nothing without a current page.
+    void setCropBox(float x1, float y1, float x2, float y2, int rotation = 0) override;
+    // Fixes the widget to the current page at the zoom; nothing without a current page.
+    void updateSize();
+
+    // --- import state
+    void setPageImporting(int index, bool importing);
+    bool isPageImporting(int index) const;
+    bool isAnyPageImporting() const;
+
+    // --- zoom and resolution
+    double zoom() const { return m_zoom; }
+    void zoomBy(const double& step);
+    // Zoom = the screen's physical dpi / the document's resolution.
+    void actualSize();
+    int resolution() const { return m_resolution; }
+    void setResolution(int dotsPerInch) { m_resolution = dotsPerInch; }
+
+    // --- display flags, copied to every page
+    bool highlightFields() const { return m_highlightFields; }
+    void setHighlightFields(bool on);
+    bool lockFields() const { return m_fieldsLocked; }
+    void setLockFields(bool on);
+    bool antialiasing() const { return m_antialiasing; }
+    void setAntialiasing(const bool& on);
+    bool hoverSelect() const { return m_hoverSelect; }
+    void setHoverSelect(const bool& on);
+
+    // --- permissions: true means allowed
+    void setPermissions(bool print, bool edit, bool copy, bool editNotes, bool fillAndSign,
+                        bool accessible, bool assemble, bool highPrint);
+    int permissions() const { return m_permissions; }
+
+    // --- the current page's current shape
+    // False without a page.
+    bool undoStackEmpty() const;
+    void setCurrentShapeFont(int fontIndex);
+    void rerenderCurrentShape();
+    // The default shape without a page or a current shape.
+    Shape currentShape() const;
+
+    // --- previews
+    void renderPage(QImage& image, bool scaleToFit, int index);
+
+    // --- fonts
+    int loadFontData(const char* bytes, int size, const char* fontName,
+                     const char* resourceName) override;
+    int loadFontFile(const char* name, const char* style, const char* path);
+    int findFont(const QString& name, const QString& path) const;
+    int findFontByName(const QString& name) const;
+    QString fontName(int index) const;
+    QList<FontEntry> fonts() const { return m_fonts.entries(); }
+    void clearFonts();
+
+    // --- factories; a negative page (or -1 where said) is the current page
+    void addImageFile(QRect rect, const QString& path);
+    void addImage(QRect rect, const QImage& image, int page) override;
+    void addPath(const QPainterPath& path, const QBrush& brush, const QPen& pen,
+                 int page) override;
+    void addFormShape(const Shape& shape, int page) override;
+    void addTextRun(const PdfTextRun& run, int page) override;
+    // One text object per line; the size is in points of the document's resolution.
+    void addText(QRect rect, const QString& text, const QColor& colour, int fontIndex,
+                 int pointSize);
+    // One line on the current page; returns the new object's bottom.
+    int addGlyphText(QRect rect, const QString& text, const QColor& colour, int fontIndex,
+                     int pixelSize, const QVector<QPointF>& positions);
+
+signals:
+    void currentShapeChanged(const Shape& shape, int index);
+    void needReloadDoc(int index);
+    void add_new_control(const Shape::Type& type, const QPoint& pos);
+
+private slots:
+    void ShapeChanged(const QString& shapename);
+    void reloadDoc();
+    void new_control(const Shape::Type& type, const QPoint& pos);
+
+private:
+    void assertGuiThread() const;
+    int showPage(int target);
+    void applyZoomToPage(DocPage* page) const;
+    void deletePages();
+    // The page a factory puts its object on, or null (reported) when there is none.
+    DocPage* factoryPage(int page, const char* factory) const;
+    bool checkFontIndex(int fontIndex, const char* caller) const;
+
+    int m_resolution = 72;
+    int m_permissions = 0;
+    bool m_fieldsLocked = false;
+    QList<DocPage*> m_pages; // children of the document
+    int m_pageCount = 0;
+    int m_currentPage = -1;
+    int m_pageWidth;
+    int m_pageHeight;
+    FontTable m_fonts;
+    double m_zoom = 1.0;
+    bool m_highlightFields = true;
+    bool m_hoverSelect = false;
+    bool m_antialiasing = true;
+};

@@ -1,0 +1,185 @@
+#include "DocumentGateway.h"
+
+#include "CancelToken.h"
+#include "PdfTextRun.h"
+#include "Shape.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QThread>
+
+namespace {
+
+// One posted call and what its caller waits for. Guarded by the token's lock.
+struct CallState
+{
+    bool finished = false;  // ran, or was skipped
+    bool abandoned = false; // the caller stopped waiting
+    int result = 0;
+};
+
+const QEvent::Type kCallEvent = QEvent::Type(QEvent::registerEventType());
+
+// Carries one call to the GUI thread. An event deleted without being delivered (its
+// receiver went first) finishes the call as not run, so its caller wakes.
+class CallEvent : public QEvent
+{
+public:
+    CallEvent(std::function<int()> call, std::shared_ptr<CallState> state,
+              std::shared_ptr<CancelToken> token, std::shared_ptr<std::atomic<int>> queued)
+        : QEvent(kCallEvent)
+        , m_call(std::move(call))
+        , m_state(std::move(state))
+        , m_token(std::move(token))
+        , m_queued(std::move(queued))
+    {
+    }
+
+    ~CallEvent() override { finish(false, 0); }
+
+    void deliver()
+    {
+        const bool skip = m_token->update(
+            [this](bool cancelled) { return m_state->abandoned || cancelled; });
+        if (skip) {
+            finish(false, 0);
+            return;
+        }
+        const int result = m_call();
+        finish(true, result);
+    }
+
+private:
+    void finish(bool ran, int result)
+    {
+        if (m_done)
+            return;
+        m_done = true;
+        --*m_queued;
+        m_token->update([&](bool) {
+            m_state->finished = true;
+            if (ran)
+                m_state->result = result;
+            return true;
+        });
+    }
+
+    std::function<int()> m_call;
+    std::shared_ptr<CallState> m_state;
+    std::shared_ptr<CancelToken> m_token;
+    std::shared_ptr<std::atomic<int>> m_queued;
+    bool m_done = false;
+};
+
+class CallReceiver : public QObject
+{
+public:
+    bool event(QEvent* e) override
+    {
+        if (e->type() != kCallEvent)
+            return QObject::event(e);
+        static_cast<CallEvent*>(e)->deliver();
+        return true;
+    }
+};
+
+} // namespace
+
+DocumentGateway::DocumentGateway(DocumentBuilder* target, std::shared_ptr<CancelToken> token)
+    : m_target(target)
+    , m_token(std::move(token))
+    , m_receiver(std::make_unique<CallReceiver>())
+    , m_queuedCount(std::make_shared<std::atomic<int>>(0))
+{
+}
+
+// Deleting the receiver drops its undelivered calls, which wakes their callers.
+DocumentGateway::~DocumentGateway() = default;
+
+bool DocumentGateway::onGuiThread() const
+{
+    return QThread::currentThread() == m_receiver->thread();
+}
+
+int DocumentGateway::carry(const std::function<int()>& call, int failure)
+{
+    if (onGuiThread())
+        return call();
+    if (m_token->isCancelled())
+        return failure;
+    auto state = std::make_shared<CallState>();
+    state->result = failure;
+    ++*m_queuedCount;
+    QCoreApplication::postEvent(m_receiver.get(),
+                                new CallEvent(call, state, m_token, m_queuedCount));
+    const bool finished = m_token->waitFor([&] { return state->finished; },
+                                           [&] { state->abandoned = true; });
+    // A finished call's result was written under the token's lock before the wake-up.
+    return finished ? state->result : failure;
+}
+
+int DocumentGateway::addPage(bool makeCurrent, int width, int height)
+{
+    DocumentBuilder* target = m_target;
+    return carry([=] { return target->addPage(makeCurrent, width, height); }, -1);
+}
+
+void DocumentGateway::setCropBox(float x1, float y1, float x2, float y2, int rotation)
+{
+    DocumentBuilder* target = m_target;
+    carry([=] {
+        target->setCropBox(x1, y1, x2, y2, rotation);
+        return 0;
+    }, 0);
+}
+
+int DocumentGateway::loadFontData(const char* bytes, int size, const char* fontName,
+                                  const char* resourceName)
+{
+    DocumentBuilder* target = m_target;
+    const QByteArray data = bytes && size > 0 ? QByteArray(bytes, size) : QByteArray();
+    const QByteArray name(fontName ? fontName : "");
+    const QByteArray resource(resourceName ? resourceName : "");
+    return carry([=] {
+        return target->loadFontData(data.isEmpty() ? nullptr : data.constData(), data.size(),
+                                    name.constData(), resource.constData());
+    }, -1);
+}
+
+void DocumentGateway::addTextRun(const PdfTextRun& run, int page)
+{
+    DocumentBuilder* target = m_target;
+    const PdfTextRun copy = run;
+    carry([=] {
+        target->addTextRun(copy, page);
+        return 0;
+    }, 0);
+}
+
+void DocumentGateway::addPath(const QPainterPath& path, const QBrush& brush, const QPen& pen,
+                              int page)
+{
+    DocumentBuilder* target = m_target;
+    carry([=] {
+        target->addPath(path, brush, pen, page);
+        return 0;
+    }, 0);
+}
+
+void DocumentGateway::addImage(QRect rect, const QImage& image, int page)
+{
+    DocumentBuilder* target = m_target;
+    carry([=] {
+        target->addImage(rect, image, page);
+        return 0;
+    }, 0);
+}
+
+void DocumentGateway::addFormShape(const Shape& shape, int page)
+{
+    DocumentBuilder* target = m_target;
+    carry([=] {
+        target->addFormShape(shape, page);
+        return 0;
+    }, 0);
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The one way the importer reaches the document, from either thread. On the thread that
+// made the gateway (the GUI thread, which owns the document) a call goes straight to the
+// target; from any other thread (the loader) it is posted to the GUI thread and the
+// caller sleeps until it has run, so calls run one at a time in the order made and their
+// results come back as if made directly.
+//
+// The sleep also ends when the run's cancel token is cancelled: the GUI thread may be
+// about to close the window and must never wait for a loader that waits for it. A call
+// given up that way is skipped when the GUI thread reaches it, and a call that never
+// reaches it (the gateway went first) is given up too; either way the caller gets the
+// failure value (-1 or nothing). Arguments are copied before posting, so a caller that
+// gave up may free its own.
+//
+// Made and destroyed on the GUI thread; the target must outlive it.
+
+#include "DocumentBuilder.h"
+
+#include <QObject>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class CancelToken;
+
+class DocumentGateway : public DocumentBuilder
+{
+public:
+    DocumentGateway(DocumentBuilder* target, std::shared_ptr<CancelToken> token);
+    ~DocumentGateway() override;
+    DocumentGateway(const DocumentGateway&) = delete;
+    DocumentGateway& operator=(const DocumentGateway&) = delete;
+
+    const std::shared_ptr<CancelToken>& cancelToken() const { return m_token; }
+    // Calls posted and not yet run or skipped.
+    int queuedCalls() const { return m_queuedCount->load(); }
+
+    int addPage(bool makeCurrent, int width, int height) override;
+    void setCropBox(float x1, float y1, float x2, float y2, int rotation) override;
+    int loadFontData(const char* bytes, int size, const char* fontName,
+                     const char* resourceName) override;
+    void addTextRun(const PdfTextRun& run, int page) override;
+    void addPath(const QPainterPath& path, const QBrush& brush, const QPen& pen,
+                 int page) override;
+    void addImage(QRect rect, const QImage& image, int page) override;
+    void addFormShape(const Shape& shape, int page) override;
+
+private:
+    // The call's result, or failure when it did not run.
+    int carry(const std::function<int()>& call, int failure);
+    bool onGuiThread() const;
+
+    DocumentBuilder* m_target; // borrowed
+    std::shared_ptr<CancelToken> m_token;
+    std::unique_ptr<QObject> m_receiver;
+    std::shared_ptr<std::atomic<int>> m_queuedCount;
+};
