@@ -11,10 +11,14 @@
 #include "PdfObjectHolder.h"
 #include "PdfParser.h"
 #include "PdfStream.h"
+#include "PdfToolRunner.h"
 #include "PdfXRefEntry.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSet>
 #include <QTextStream>
 #include <QtTest>
@@ -151,6 +155,8 @@ private slots:
     void boxes();
     void information_data() { addFixtureRows(); }
     void information();
+    void contents_data() { addFixtureRows(); }
+    void contents();
     void resolveEveryObject_data() { addFixtureRows(); }
     void resolveEveryObject();
 
@@ -379,6 +385,34 @@ void tst_PdfRealisticFiles::information()
     QVERIFY(got == want);
 }
 
+void tst_PdfRealisticFiles::contents()
+{
+    EXPECTED_FOR_ROW();
+    OPEN_LOADED_OR_SKIP(parser);
+
+    // The expected files do not list content streams: qpdf is asked directly.
+    QByteArray json;
+    if (!PdfRunTool(QStringLiteral("qpdf"), { QStringLiteral("--json"), QStringLiteral("--json-key=pages"), parser->GetFileName() },
+                    QByteArray(), &json))
+        QSKIP("qpdf is not installed or could not read the file");
+    const QJsonArray pages = QJsonDocument::fromJson(json).object().value(QStringLiteral("pages")).toArray();
+    QCOMPARE(pages.size(), parser->GetPageCount());
+    for (int index = 0; index < pages.size(); ++index) {
+        QStringList want;
+        for (const QJsonValue& reference : pages.at(index).toObject().value(QStringLiteral("contents")).toArray())
+            want.append(reference.toString());
+        QVector<PdfObject*> streams;
+        parser->GetPageContents(index, streams);
+        QStringList got;
+        for (PdfObject* stream : streams) {
+            PdfObjectHolder drop(stream);
+            QCOMPARE(stream->Kind(), int(PdfObject::KindStream));
+            got.append(QStringLiteral("%1 %2 R").arg(stream->ObjectNumber()).arg(stream->Generation()));
+        }
+        QVERIFY2(got == want, qPrintable(QStringLiteral("page %1: %2, qpdf: %3").arg(index).arg(got.join(QLatin1String(", ")), want.join(QLatin1String(", ")))));
+    }
+}
+
 void tst_PdfRealisticFiles::resolveEveryObject()
 {
     EXPECTED_FOR_ROW();
@@ -419,14 +453,13 @@ void tst_PdfRealisticFiles::resolveEveryObject()
 
     // Every page's attributes read as the importer reads them.
     for (int index = 0; index < parser->GetPageCount(); ++index) {
+        // Every page of these producers has resources, on itself or an ancestor.
         PdfObjectHolder resources(parser->GetPageResources(index));
+        QVERIFY2(resources.kind() == PdfObject::KindDictionary, qPrintable(QStringLiteral("page %1").arg(index)));
         QVector<PdfObject*> contents;
         parser->GetPageContents(index, contents);
-        QVERIFY2(!contents.isEmpty(), qPrintable(QStringLiteral("page %1 has no contents").arg(index)));
-        for (PdfObject* stream : contents) {
-            QCOMPARE(stream->Kind(), int(PdfObject::KindStream));
+        for (PdfObject* stream : contents)
             PdfObjectHolder drop(stream);
-        }
     }
 
     QStringList structural;
