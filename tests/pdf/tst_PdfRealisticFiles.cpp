@@ -371,6 +371,9 @@ void tst_PdfRealisticFiles::information()
         (want.*PdfInfoSetters[key])(unescape(record.value(2)));
     }
     PdfInfo got;
+    // Indirect values (pikepdf-info's /Author 6 0 R) are resolved, as qpdf and poppler
+    // resolve them: the main window writes these values back on save, and dropping one
+    // would erase it from the saved file.
     // Every fixture with /Info sets at least one of the eight keys, and those without
     // have no /Info at all.
     QCOMPARE(parser->ReadInfo(got), !records.isEmpty());
