@@ -163,8 +163,8 @@ private slots:
 private:
     static QStringList fixtureNames();
     static void addFixtureRows();
-    // The parser and the expected values of the row's fixture; skips the row when the
-    // reader refuses an encrypted file, whose content it cannot read yet.
+    // The row's fixture opened with the empty password; null when the reader refuses an
+    // encrypted file as unsupported (the caller then skips the row).
     static std::unique_ptr<PdfParser> openLoaded(const ExpectedValues& expected);
 };
 
