@@ -6,6 +6,7 @@
 #include "PdfMd5.h"
 #include "PdfName.h"
 #include "PdfNumber.h"
+#include "PdfPasswordBytes.h"
 #include "PdfRc4.h"
 #include "PdfReportError.h"
 #include "PdfSha256.h"
@@ -305,7 +306,7 @@ bool PdfDecryptor::Authenticate(const QByteArray& password)
     m_opened = PasswordNone;
     if (!m_valid || m_unsupported)
         return false;
-    const int length = std::min(int(password.size()), MaxPasswordBytes);
+    const int length = std::min(int(password.size()), PdfMaxPasswordBytes);
     const auto* bytes = reinterpret_cast<const unsigned char*>(password.constData());
 
     if (m_revision == 5) {

@@ -21,8 +21,6 @@ public:
     enum Target { TargetString, TargetStream };
     enum Password { PasswordNone, PasswordUser, PasswordOwner };
 
-    static constexpr int MaxPasswordBytes = 127;
-
     // Values are taken as they stand, without resolving references; cryptFilters is the
     // /CF dictionary or null. Neither is kept.
     PdfDecryptor(const PdfDictionary* encrypt, const PdfDictionary* cryptFilters, const QByteArray& documentId);
@@ -31,6 +29,7 @@ public:
     bool IsUnsupported() const { return m_unsupported; }
 
     // True when the bytes are the user or the owner password; the file key is then set.
+    // Only the first PdfMaxPasswordBytes bytes count (PdfEncodePassword cuts there too).
     bool Authenticate(const QByteArray& password);
     Password GetPassword() const { return m_opened; }
 
