@@ -2,10 +2,11 @@
 // Opens each file with PdfParser, resolves every object the cross-reference data lists
 // (in the file and in object streams), which runs every stream through the filter chain,
 // reads every page's boxes, rotation, resources and contents, and prints one line per
-// file. A refused file is a normal result: the exit status is 0 whatever the files hold,
+// file, saying for an encrypted file which password opened it. A refused file is a normal result: the exit status is 0 whatever the files hold,
 // 2 for a usage error.
 
 #include "PdfDataSource.h"
+#include "PdfDecryptor.h"
 #include "PdfObject.h"
 #include "PdfObjectHolder.h"
 #include "PdfParser.h"
@@ -24,6 +25,7 @@ struct ScanResult
 {
     const char* status = "refused";
     bool encrypted = false;
+    const char* password = "none";   // which password opened the file
     int pages = 0;
     qint64 objects = 0;
     qint64 streams = 0;
@@ -40,6 +42,12 @@ ScanResult scan(const QString& path, const QString& password)
         return result;
     }
     result.status = "loaded";
+    if (const PdfDecryptor* decryptor = parser.GetDecryptor()) {
+        if (decryptor->GetPassword() == PdfDecryptor::PasswordUser)
+            result.password = "user";
+        else if (decryptor->GetPassword() == PdfDecryptor::PasswordOwner)
+            result.password = "owner";
+    }
     for (int n = 0; n < parser.GetXRefSize(); ++n) {
         const int type = parser.GetXRefEntry(n).type;
         if (type != 1 && type != 2)
@@ -100,8 +108,8 @@ int main(int argc, char** argv)
         timer.start();
         const ScanResult r = scan(file, password);
         const qint64 ms = timer.elapsed();
-        std::printf("file=%s\tstatus=%s\tencrypted=%d\tpages=%d\tobjects=%lld\tstreams=%lld\tbytes=%lld\tms=%lld\n",
-            file.toLocal8Bit().constData(), r.status, r.encrypted ? 1 : 0, r.pages, static_cast<long long>(r.objects),
+        std::printf("file=%s\tstatus=%s\tencrypted=%d\tpassword=%s\tpages=%d\tobjects=%lld\tstreams=%lld\tbytes=%lld\tms=%lld\n",
+            file.toLocal8Bit().constData(), r.status, r.encrypted ? 1 : 0, r.password, r.pages, static_cast<long long>(r.objects),
             static_cast<long long>(r.streams), static_cast<long long>(r.bytes), static_cast<long long>(ms));
         std::fflush(stdout);
     }

@@ -11,6 +11,7 @@
 #include "PdfNumber.h"
 #include "PdfNumberText.h"
 #include "PdfObjectHolder.h"
+#include "PdfPasswordBytes.h"
 #include "PdfPngPredictor.h"
 #include "PdfReportError.h"
 #include "PdfStream.h"
@@ -29,6 +30,15 @@ bool isName(const PdfObject* object, const char* text)
 {
     return object && object->Kind() == PdfObject::KindName
         && static_cast<const PdfName*>(object)->Text() == QLatin1String(text);
+}
+
+// The parser keeps "null" as the keyword it was written as.
+bool isNull(const PdfObject* object)
+{
+    return object
+        && (object->Kind() == PdfObject::KindNull
+            || (object->Kind() == PdfObject::KindLiteralKeyword
+                && static_cast<const PdfLiteral*>(object)->Text() == QLatin1String("null")));
 }
 
 const PdfNumber* asNumber(const PdfObject* object)
@@ -191,22 +201,59 @@ bool PdfParser::Load()
 
 bool PdfParser::SetupDecryptor()
 {
-    if (!m_trailer->GetKey(QStringLiteral("Encrypt")))
+    PdfObject* entry = m_trailer->GetKey(QStringLiteral("Encrypt"));
+    if (!entry || isNull(entry))
         return true;
-    // Until the Standard security handler is built, an encrypted file ends the load as
-    // unsupported, told apart from a damaged file.
+    // Read while the encrypted flag is still clear: these strings are stored as they are.
+    PdfObjectHolder encrypt(ResolveReference(entry));
+    if (isNull(encrypt.get()))
+        return true;
+    if (entry->Kind() == PdfObject::KindReference)
+        m_encryptNumber = entry->ObjectNumber();
+    const PdfDictionary* dictionary = encrypt.kind() == PdfObject::KindDictionary ? encrypt.as<PdfDictionary>() : nullptr;
+
+    QByteArray documentId;
+    {
+        PdfObjectHolder id(ResolveReference(m_trailer->GetKey(QStringLiteral("ID"))));
+        if (id.kind() == PdfObject::KindArray && !id.as<PdfArray>()->Items().isEmpty()) {
+            const PdfObject* first = id.as<PdfArray>()->Items().first();
+            if (first && first->Kind() == PdfObject::KindString)
+                documentId = static_cast<const PdfString*>(first)->Bytes();
+        }
+    }
+    PdfObjectHolder cryptFilters(dictionary ? ResolveReference(dictionary->GetKey(QStringLiteral("CF"))) : nullptr);
+
     m_encrypted = true;
-    m_unsupported = true;
-    PdfReportError(0, "PdfParser::SetupDecryptor: Encrypted files are not supported yet.");
+    m_decryptor = std::make_unique<PdfDecryptor>(dictionary,
+        cryptFilters.kind() == PdfObject::KindDictionary ? cryptFilters.as<PdfDictionary>() : nullptr, documentId);
+    if (m_decryptor->IsUnsupported()) {
+        // No password can open it: say so, so that nobody is asked for one again.
+        m_unsupported = true;
+        PdfReportError(0, "PdfParser::SetupDecryptor: Unsupported security handler.");
+        return false;
+    }
+    // Characters without an encoding of their own are tried as "?", as other programs
+    // hash them.
+    const PdfPasswordBytes password = PdfEncodePassword(m_password, m_decryptor->GetRevision());
+    if (m_decryptor->Authenticate(password.bytes))
+        return true;
+    PdfReportError(0, "PdfParser::SetupDecryptor: Bad password.");
     return false;
 }
 
-int PdfParser::decrypt(char* bytes, int length, int objectNumber, int generation)
+int PdfParser::decrypt(char* bytes, int length, int objectNumber, int generation, PdfDecryptor::Target target)
 {
-    Q_UNUSED(bytes);
-    Q_UNUSED(objectNumber);
-    Q_UNUSED(generation);
-    return length;   // no security handler yet: loading stops before anything is decrypted
+    if (!m_decryptor || objectNumber == m_encryptNumber)
+        return length;
+    return m_decryptor->Decrypt(objectNumber, generation, bytes, length, target);
+}
+
+bool PdfParser::isStoredInClear(const PdfStream* stream) const
+{
+    // Cross-reference streams are never encrypted; the metadata stream is not when the
+    // handler says /EncryptMetadata false.
+    const PdfObject* type = stream->GetKey(QStringLiteral("Type"));
+    return isName(type, "XRef") || (isName(type, "Metadata") && m_decryptor && !m_decryptor->GetEncryptMetadata());
 }
 
 void PdfParser::ResizeXRef(qint64 n)
@@ -478,7 +525,7 @@ PdfObject* PdfParser::parseValue()
         PdfString* string;
         if (m_encrypted && length > 0) {
             QByteArray copy(bytes, length);
-            length = decrypt(copy.data(), length, m_currentNumber, m_currentGeneration);
+            length = decrypt(copy.data(), length, m_currentNumber, m_currentGeneration, PdfDecryptor::TargetString);
             string = new PdfString(copy.constData(), std::clamp(length, 0, copy.size()));
         } else {
             string = new PdfString(bytes, length);
@@ -758,9 +805,9 @@ void PdfParser::ReadRawStream(PdfStream* stream)
     }
     m_fileTokenizer->Seek(stream->DataOffset());
     PdfDataSource* raw = m_fileTokenizer->ReadToSource(length);
-    if (m_encrypted && length > 0 && raw->Length() == length) {
+    if (m_encrypted && length > 0 && raw->Length() == length && !isStoredInClear(stream)) {
         QByteArray bytes = raw->Data();
-        const int decrypted = decrypt(bytes.data(), bytes.size(), number, generation);
+        const int decrypted = decrypt(bytes.data(), bytes.size(), number, generation, PdfDecryptor::TargetStream);
         bytes.truncate(std::clamp(decrypted, 0, bytes.size()));
         raw->SetData(bytes);
     }

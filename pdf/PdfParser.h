@@ -15,10 +15,16 @@
 // repair: nothing scans the file for objects.
 //
 // Three outcomes of a failed load are kept apart: a damaged file (IsLoaded false), an
-// encrypted file whose security handler is not supported (IsUnsupported), and, once the
-// security handler exists, a refused password (IsEncrypted with IsUnsupported false).
+// encrypted file whose security handler is not supported (IsUnsupported), and a refused
+// password (IsEncrypted with IsUnsupported false: a new parser may try another one).
+//
+// Encryption: once the password is accepted, every string is decrypted as it is parsed
+// (with the number and generation of the object holding it) and every raw stream as it
+// is read, before its filters; strings inside object streams come decrypted with their
+// stream.
 
 #include "PdfDataSource.h"
+#include "PdfDecryptor.h"
 #include "PdfInfo.h"
 #include "PdfXRefEntry.h"
 
@@ -52,8 +58,11 @@ public:
 
     bool IsLoaded() const;
     bool IsEncrypted() const { return m_encrypted; }
-    // The file is encrypted with a security handler this reader does not support yet.
+    // The file is encrypted with a security handler this reader does not support.
     bool IsUnsupported() const { return m_unsupported; }
+    // The security handler of an encrypted file (null for a plain file or when /Encrypt
+    // could not be read); after a successful load it says which password opened the file.
+    const PdfDecryptor* GetDecryptor() const { return m_decryptor.get(); }
     QString GetVersion() const { return m_version; }
     qint64 GetFileSize() const { return m_fileSize; }
     QString GetFileName() const { return m_fileName; }
@@ -110,7 +119,8 @@ private:
     void readHybridStreams(qint64 offset);
     void ResizeXRef(qint64 n);
     bool SetupDecryptor();
-    int decrypt(char* bytes, int length, int objectNumber, int generation);
+    int decrypt(char* bytes, int length, int objectNumber, int generation, PdfDecryptor::Target target);
+    bool isStoredInClear(const PdfStream* stream) const;
 
     PdfObject* ParseDictionary();
     PdfObject* ParseArray();
@@ -160,4 +170,6 @@ private:
     bool m_loaded = false;
     bool m_encrypted = false;
     bool m_unsupported = false;
+    std::unique_ptr<PdfDecryptor> m_decryptor;
+    int m_encryptNumber = -1;               // the encryption dictionary's object: its strings are plain
 };

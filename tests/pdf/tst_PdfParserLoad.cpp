@@ -48,7 +48,7 @@ private slots:
     void brokenFiles_data();
     void brokenFiles();
     void olderSectionFailingKeepsNewer();
-    void encryptedIsUnsupported();
+    void unknownRevisionIsUnsupported();
     void hostileSizeDoesNotAllocate();
     void catalogVersionRaisesHeader();
     void fileOnDisk();
@@ -292,11 +292,11 @@ void tst_PdfParserLoad::olderSectionFailingKeepsNewer()
     QCOMPARE(stringObject(parser, 4), QString("<none>"));
 }
 
-void tst_PdfParserLoad::encryptedIsUnsupported()
+void tst_PdfParserLoad::unknownRevisionIsUnsupported()
 {
     PdfFixtureBuilder b;
     writeDocument(b);
-    b.object(4, "<< /Filter /Standard /V 1 /R 2 /O <00> /U <00> /P -4 >>");
+    b.object(4, "<< /Filter /Standard /V 5 /R 7 /O <00> /U <00> /P -4 >>");
     b.classicXRef(kRoot + " /Encrypt 4 0 R /ID [<01> <01>]");
     PdfParser parser(b.data());
     QVERIFY(!parser.IsLoaded());
