@@ -6,6 +6,7 @@
 #include "FreeTypeFace.h"
 
 #include <QColor>
+#include <QImage>
 
 #include <array>
 
@@ -40,6 +41,15 @@ public:
     // (originX + bitmap left, originY - bitmap top).
     static void drawSlot(QPainter& painter, FT_Face face, const QColor& color, int originX,
                          int originY);
+
+    // Adds the slot's coverage to a text image in Format_ARGB32 whose pixels are each either
+    // 0 or the colour rgb at some alpha: coverage c over alpha a gives the alpha
+    // c + a (255 - c) / 255, the source-over of two layers of one colour, so the colour
+    // channels stay exact instead of going through premultiplied rounding. The bitmap's
+    // top-left corner goes to (originX + bitmap left, originY - bitmap top), clipped to the
+    // image. Gray and 1-bit bitmaps are drawn; other pixel modes, and bitmaps that
+    // glyphToImage would refuse, draw nothing.
+    static void blendSlot(QImage& image, FT_Face face, QRgb rgb, int originX, int originY);
 
     // int(zoom x v), saturated.
     static int scaled(double zoom, double v);

@@ -4,7 +4,6 @@
 #include "ModelLimits.h"
 #include "Rounding.h"
 
-#include <QPainter>
 #include <QTransform>
 
 #include <algorithm>
@@ -160,15 +159,14 @@ void Shape::renderText()
     const int count = std::min(m_glyphIds.size(), m_glyphPositions.size());
     if (count > 0 && GlyphRasterizer::setScale(m_face, m_fontSize, m_matrix, m_zoom,
                                                GlyphRasterizer::Rounding::HalfUp)) {
-        QPainter painter(&image);
+        const QRgb rgb = m_color.rgb();
         for (int i = 0; i < count; ++i) {
             // A glyph FreeType cannot load or render is left out.
             if (!GlyphRasterizer::renderGlyph(m_face, m_glyphIds.at(i)))
                 continue;
             const QPointF& p = m_glyphPositions.at(i);
-            GlyphRasterizer::drawSlot(painter, m_face, m_color,
-                                      GlyphRasterizer::scaled(m_zoom, p.x()),
-                                      GlyphRasterizer::scaled(m_zoom, p.y()));
+            GlyphRasterizer::blendSlot(image, m_face, rgb, GlyphRasterizer::scaled(m_zoom, p.x()),
+                                       GlyphRasterizer::scaled(m_zoom, p.y()));
         }
     }
     m_image = image;
