@@ -93,27 +93,49 @@ ClippedBox clipped(qint64 x, qint64 y, qint64 w, qint64 h, const QImage& image)
 bool GlyphRasterizer::setScale(FT_Face face, double fontSize, const std::array<float, 6>& m,
                                double zoom, Rounding rounding)
 {
+    const Scale scale = scaleFor(face, fontSize, m, zoom, rounding);
+    if (scale.valid)
+        applyScale(face, scale);
+    return scale.valid;
+}
+
+GlyphRasterizer::Scale GlyphRasterizer::scaleFor(FT_Face face, double fontSize,
+                                                 const std::array<float, 6>& m, double zoom,
+                                                 Rounding rounding)
+{
+    Scale scale;
     if (!face || !std::isfinite(fontSize) || !std::isfinite(zoom))
-        return false;
+        return scale;
     const double size = std::clamp(fontSize, -ModelLimits::kMaxFontSize, ModelLimits::kMaxFontSize);
     double largest = 0.0;
     for (int i = 0; i < 4; ++i) {
         if (!std::isfinite(m[i]))
-            return false;
+            return scale;
         largest = std::max(largest, std::fabs(double(m[i])));
     }
     if (std::fabs(size) * std::fabs(zoom) * largest > ModelLimits::kMaxGlyphEmPixels)
-        return false;
+        return scale;
 
-    const int width = roundWith(rounding, 64.0 * size);
-    FT_Set_Char_Size(face, width, std::abs(width), 72, 72);
+    scale.valid = true;
+    scale.charWidth = roundWith(rounding, 64.0 * size);
+    scale.xx = roundWith(rounding, 65536.0 * zoom * m[0]);
+    scale.xy = roundWith(rounding, 65536.0 * zoom * m[2]);
+    scale.yx = roundWith(rounding, 65536.0 * zoom * m[1]);
+    scale.yy = std::abs(roundWith(rounding, 65536.0 * zoom * m[3]));
+    return scale;
+}
+
+void GlyphRasterizer::applyScale(FT_Face face, const Scale& scale)
+{
+    if (!face || !scale.valid)
+        return;
+    FT_Set_Char_Size(face, scale.charWidth, std::abs(scale.charWidth), 72, 72);
     FT_Matrix matrix;
-    matrix.xx = roundWith(rounding, 65536.0 * zoom * m[0]);
-    matrix.xy = roundWith(rounding, 65536.0 * zoom * m[2]);
-    matrix.yx = roundWith(rounding, 65536.0 * zoom * m[1]);
-    matrix.yy = std::abs(roundWith(rounding, 65536.0 * zoom * m[3]));
+    matrix.xx = scale.xx;
+    matrix.xy = scale.xy;
+    matrix.yx = scale.yx;
+    matrix.yy = scale.yy;
     FT_Set_Transform(face, &matrix, nullptr);
-    return true;
 }
 
 bool GlyphRasterizer::renderGlyph(FT_Face face, int glyphId)
@@ -159,31 +181,52 @@ int GlyphRasterizer::scaled(double zoom, double v)
     return truncateToInt(zoom * v);
 }
 
-void GlyphRasterizer::blendSlot(QImage& image, FT_Face face, QRgb rgb, int originX, int originY)
+bool GlyphRasterizer::takeCoverage(FT_Face face, Coverage& out)
 {
-    if (!face || !face->glyph || image.format() != QImage::Format_ARGB32)
-        return;
+    if (!face || !face->glyph)
+        return false;
     const FT_Bitmap& bitmap = face->glyph->bitmap;
     if (bitmap.width == 0 || bitmap.rows == 0 || !bitmap.buffer
         || qint64(bitmap.width) * bitmap.rows > ModelLimits::kMaxGlyphBitmapPixels)
-        return;
+        return false;
     const bool gray = bitmap.pixel_mode == FT_PIXEL_MODE_GRAY
         && rowBytes(bitmap) >= qptrdiff(bitmap.width);
     const bool mono = bitmap.pixel_mode == FT_PIXEL_MODE_MONO
         && rowBytes(bitmap) >= qptrdiff((bitmap.width + 7) / 8);
     if (!gray && !mono)
-        return;
-    const ClippedBox box = clipped(qint64(originX) + face->glyph->bitmap_left,
-                                   qint64(originY) - face->glyph->bitmap_top, bitmap.width,
-                                   bitmap.rows, image);
-    rgb &= 0xFFFFFFu;
-    for (int y = 0; y < box.height; ++y) {
-        const unsigned char* row = rowStart(bitmap, unsigned(box.top + y));
-        QRgb* out = reinterpret_cast<QRgb*>(image.scanLine(box.imageY + y)) + box.imageX;
-        for (int x = 0; x < box.width; ++x) {
-            const unsigned bx = unsigned(box.left + x);
-            const uint coverage = gray ? row[bx] : ((row[bx / 8] >> (7 - bx % 8)) & 1) * 255u;
-            blendPixel(out[x], coverage, rgb);
+        return false;
+    out.left = face->glyph->bitmap_left;
+    out.top = face->glyph->bitmap_top;
+    out.width = int(bitmap.width);
+    out.rows = int(bitmap.rows);
+    out.values.resize(out.width * out.rows);
+    uchar* to = reinterpret_cast<uchar*>(out.values.data());
+    for (unsigned y = 0; y < bitmap.rows; ++y, to += bitmap.width) {
+        const unsigned char* row = rowStart(bitmap, y);
+        if (gray) {
+            std::copy(row, row + bitmap.width, to);
+            continue;
         }
+        for (unsigned x = 0; x < bitmap.width; ++x)
+            to[x] = ((row[x / 8] >> (7 - x % 8)) & 1) ? 255 : 0;
+    }
+    return true;
+}
+
+void GlyphRasterizer::blendCoverage(QImage& image, const Coverage& glyph, QRgb rgb, int originX,
+                                    int originY)
+{
+    if (image.format() != QImage::Format_ARGB32
+        || glyph.values.size() < qint64(glyph.width) * glyph.rows)
+        return;
+    const ClippedBox box = clipped(qint64(originX) + glyph.left, qint64(originY) - glyph.top,
+                                   glyph.width, glyph.rows, image);
+    rgb &= 0xFFFFFFu;
+    const uchar* values = reinterpret_cast<const uchar*>(glyph.values.constData());
+    for (int y = 0; y < box.height; ++y) {
+        const uchar* row = values + qptrdiff(box.top + y) * glyph.width + box.left;
+        QRgb* out = reinterpret_cast<QRgb*>(image.scanLine(box.imageY + y)) + box.imageX;
+        for (int x = 0; x < box.width; ++x)
+            blendPixel(out[x], row[x], rgb);
     }
 }
