@@ -1,7 +1,8 @@
 // Builds a document of 200 pages x 200 text runs (DejaVu Sans) through the factories,
 // paints every page at zoom 1.333 (first paint renders the glyph images, the second draws
-// them from cache) and renders every page to a thumbnail. Prints per-page times and the
-// peak resident memory. Usage: documentbench [--save DIR] [pages] [runs-per-page] [font-file]
+// them from cache) and renders every page to a thumbnail. Prints per-page times, the bytes
+// of the text images the shapes keep, and the peak resident memory.
+// Usage: documentbench [--save DIR] [pages] [runs-per-page] [font-file]
 // --save writes each page's first paint to DIR/page-N.png, so two builds can be compared
 // pixel by pixel.
 
@@ -139,6 +140,11 @@ int main(int argc, char** argv)
                 maximum(cached));
     std::printf("thumbnail: median %.2f ms, max %.2f ms per page\n", median(thumbs),
                 maximum(thumbs));
+    qint64 imageBytes = 0;
+    for (int p = 0; p < pages; ++p)
+        for (const Shape& shape : doc.page(p)->shapes())
+            imageBytes += shape.image().sizeInBytes();
+    std::printf("text images held: %.1f MB\n", imageBytes / (1024.0 * 1024.0));
     std::printf("peak resident memory: %.1f MB\n", peakKilobytes() / 1024.0);
     return 0;
 }
