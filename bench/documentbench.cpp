@@ -1,13 +1,17 @@
 // Builds a document of 200 pages x 200 text runs (DejaVu Sans) through the factories,
 // paints every page at zoom 1.333 (first paint renders the glyph images, the second draws
-// them from cache) and renders every page to a thumbnail. Prints per-page times and the
-// peak resident memory. Usage: documentbench [pages] [runs-per-page] [font-file]
+// them from cache) and renders every page to a thumbnail. Prints per-page times, the bytes
+// of the text images the shapes keep, and the peak resident memory.
+// Usage: documentbench [--save DIR] [pages] [runs-per-page] [font-file]
+// --save writes each page's first paint to DIR/page-N.png, so two builds can be compared
+// pixel by pixel.
 
 #include "DocPage.h"
 #include "Document.h"
 #include "PdfTextRun.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPainter>
@@ -54,7 +58,7 @@ double maximum(const std::vector<double>& v)
     return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end());
 }
 
-double paintOnce(DocPage* page)
+double paintOnce(DocPage* page, const QString& saveAs = QString())
 {
     QImage image(page->size(), QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -63,7 +67,10 @@ double paintOnce(DocPage* page)
     QPainter painter(&image);
     page->paintPage(painter, QRegion(image.rect()), true);
     painter.end();
-    return t.nsecsElapsed() / 1e6;
+    const double ms = t.nsecsElapsed() / 1e6;
+    if (!saveAs.isEmpty())
+        image.save(saveAs);
+    return ms;
 }
 
 long peakKilobytes()
@@ -79,6 +86,13 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    QString saveDir;
+    if (argc > 2 && QByteArray(argv[1]) == "--save") {
+        saveDir = QString::fromLocal8Bit(argv[2]);
+        QDir().mkpath(saveDir);
+        argv += 2;
+        argc -= 2;
+    }
     const int pages = argc > 1 ? std::max(1, atoi(argv[1])) : 200;
     const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 200;
     const QByteArray fontFile = argc > 3 ? QByteArray(argv[3])
@@ -107,7 +121,8 @@ int main(int argc, char** argv)
     std::vector<double> first, cached, thumbs;
     for (int p = 0; p < pages; ++p) {
         DocPage* page = doc.page(p);
-        first.push_back(paintOnce(page));
+        first.push_back(paintOnce(page, saveDir.isEmpty() ? QString()
+                                                          : QStringLiteral("%1/page-%2.png").arg(saveDir).arg(p)));
         cached.push_back(paintOnce(page));
         QImage thumb(155, 200, QImage::Format_RGB32);
         QElapsedTimer t;
@@ -125,6 +140,11 @@ int main(int argc, char** argv)
                 maximum(cached));
     std::printf("thumbnail: median %.2f ms, max %.2f ms per page\n", median(thumbs),
                 maximum(thumbs));
+    qint64 imageBytes = 0;
+    for (int p = 0; p < pages; ++p)
+        for (const Shape& shape : doc.page(p)->shapes())
+            imageBytes += shape.image().sizeInBytes();
+    std::printf("text images held: %.1f MB\n", imageBytes / (1024.0 * 1024.0));
     std::printf("peak resident memory: %.1f MB\n", peakKilobytes() / 1024.0);
     return 0;
 }

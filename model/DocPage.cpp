@@ -384,6 +384,7 @@ void DocPage::paintPage(QPainter& painter, const QRegion& region, bool decoratio
             painter.drawRect(r);
         }
     }
+    m_glyphCache.clear();
     if (decorations)
         paintDecorations(painter);
 }
@@ -503,7 +504,7 @@ void DocPage::paintText(QPainter& painter, const Shape& shape, QRect& r)
     if (i < 0 || m_shapes.at(i).fontIndex() < 0)
         return;
     if (m_shapes.at(i).isDirty())
-        m_shapes[i].renderText();
+        m_shapes[i].renderText(&m_glyphCache);
     paintImage(painter, m_shapes.at(i), r);
 }
 

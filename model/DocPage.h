@@ -12,6 +12,7 @@
 //
 // Every mutating operation runs on the GUI thread; debug builds assert it.
 
+#include "GlyphCache.h"
 #include "Shape.h"
 #include "UndoRecord.h"
 #include "UndoStack.h"
@@ -193,6 +194,8 @@ private:
     QPointer<FT_TextEdit> m_editor; // a child; meaningful while m_editIndex >= 0
     int m_editIndex = -1;
     QList<Shape> m_shapes;
+    // Glyphs rendered during one paintPage, shared by its text shapes; empty between passes.
+    GlyphCache m_glyphCache;
     int m_currentIndex = -1;
     int m_hoverIndex = -1;
     bool m_hoverSelect = false;

@@ -19,6 +19,10 @@ constexpr double kMaxGlyphEmPixels = 8192.0;
 // Glyph bitmaps larger than this (width x rows) are not converted.
 constexpr qint64 kMaxGlyphBitmapPixels = 16LL * 1000 * 1000;
 
+// Glyph bitmaps kept by one painting pass; glyphs past it are rendered again each time
+// (a normal page needs a few hundred kilobytes).
+constexpr qint64 kMaxGlyphCacheBytes = 16LL * 1024 * 1024;
+
 // The in-place editor never grows beyond this many pixels in either direction.
 constexpr int kMaxEditorExtent = 32767;
 

@@ -1,10 +1,10 @@
 #include "Shape.h"
 
+#include "GlyphCache.h"
 #include "GlyphRasterizer.h"
 #include "ModelLimits.h"
 #include "Rounding.h"
 
-#include <QPainter>
 #include <QTransform>
 
 #include <algorithm>
@@ -141,7 +141,7 @@ void Shape::rebuildPath()
     m_displayPath = QTransform::fromScale(m_zoom, m_zoom).map(m_basePath);
 }
 
-void Shape::renderText()
+void Shape::renderText(GlyphCache* cache)
 {
     const qint64 width = width64(m_displayRect);
     const qint64 height = height64(m_displayRect);
@@ -158,17 +158,20 @@ void Shape::renderText()
     }
     image.fill(Qt::transparent);
     const int count = std::min(m_glyphIds.size(), m_glyphPositions.size());
-    if (count > 0 && GlyphRasterizer::setScale(m_face, m_fontSize, m_matrix, m_zoom,
-                                               GlyphRasterizer::Rounding::HalfUp)) {
-        QPainter painter(&image);
+    const GlyphRasterizer::Scale scale = GlyphRasterizer::scaleFor(
+        m_face, m_fontSize, m_matrix, m_zoom, GlyphRasterizer::Rounding::HalfUp);
+    if (count > 0 && scale.valid) {
+        GlyphCache ownCache;
+        GlyphCache& glyphs = cache ? *cache : ownCache;
+        const QRgb rgb = m_color.rgb();
         for (int i = 0; i < count; ++i) {
             // A glyph FreeType cannot load or render is left out.
-            if (!GlyphRasterizer::renderGlyph(m_face, m_glyphIds.at(i)))
+            const GlyphRasterizer::Coverage* glyph = glyphs.lookup(m_face, scale, m_glyphIds.at(i));
+            if (!glyph)
                 continue;
             const QPointF& p = m_glyphPositions.at(i);
-            GlyphRasterizer::drawSlot(painter, m_face, m_color,
-                                      GlyphRasterizer::scaled(m_zoom, p.x()),
-                                      GlyphRasterizer::scaled(m_zoom, p.y()));
+            GlyphRasterizer::blendCoverage(image, *glyph, rgb, GlyphRasterizer::scaled(m_zoom, p.x()),
+                                           GlyphRasterizer::scaled(m_zoom, p.y()));
         }
     }
     m_image = image;

@@ -28,6 +28,8 @@
 
 #include <array>
 
+class GlyphCache;
+
 class Shape
 {
 public:
@@ -129,8 +131,10 @@ public:
     // The displayed path = the base path scaled by the zoom, subpaths and fill rule kept.
     // An empty base path is first taken from the displayed path.
     void rebuildPath();
-    // Renders the glyphs into the image at the displayed size and clears dirty.
-    void renderText();
+    // Renders the glyphs into the image at the displayed size and clears dirty. Glyphs come
+    // from the cache when one is given (a painting pass shares one), else from a cache of
+    // this call alone.
+    void renderText(GlyphCache* cache = nullptr);
     // Text shapes only: scales box, matrix a-d and glyph positions by 0.9 (direction < 0)
     // or 1.1; the font size stays.
     void stepFontSize(int direction);
