@@ -1117,16 +1117,26 @@ void PdfParser::GetPageContents(int pageIndex, QVector<PdfObject*>& contents)
     if (!page)
         return;
     QSet<int> arrays;
-    CollectContents(page->GetKey(QStringLiteral("Contents")), contents, arrays, 0);
+    CollectContents(page->GetKey(QStringLiteral("Contents")), contents, arrays, 0, nullptr);
 }
 
-void PdfParser::CollectContents(PdfObject* object, QVector<PdfObject*>& contents, QSet<int>& arrays, int depth)
+void PdfParser::GetPageContents(int pageIndex, QVector<PdfObject*>& contents, QVector<int>& referenceNumbers)
+{
+    PdfDictionary* page = GetPage(pageIndex);
+    if (!page)
+        return;
+    QSet<int> arrays;
+    CollectContents(page->GetKey(QStringLiteral("Contents")), contents, arrays, 0, &referenceNumbers);
+}
+
+void PdfParser::CollectContents(PdfObject* object, QVector<PdfObject*>& contents, QSet<int>& arrays, int depth,
+    QVector<int>* referenceNumbers)
 {
     if (!object || depth > PdfLimits::MaxContentsDepth)
         return;
     if (object->Kind() == PdfObject::KindArray) {
         for (PdfObject* item : static_cast<PdfArray*>(object)->Items())
-            CollectContents(item, contents, arrays, depth + 1);
+            CollectContents(item, contents, arrays, depth + 1, referenceNumbers);
         return;
     }
     if (object->Kind() != PdfObject::KindReference)
@@ -1134,6 +1144,8 @@ void PdfParser::CollectContents(PdfObject* object, QVector<PdfObject*>& contents
     PdfObjectHolder resolved(ResolveReference(object));
     if (resolved.kind() == PdfObject::KindStream) {
         contents.append(resolved.release());
+        if (referenceNumbers)
+            referenceNumbers->append(object->ObjectNumber());
     } else if (resolved.kind() == PdfObject::KindArray) {
         // An array that lists itself, directly or through others, is walked once.
         const int number = resolved->ObjectNumber();
@@ -1143,7 +1155,7 @@ void PdfParser::CollectContents(PdfObject* object, QVector<PdfObject*>& contents
             arrays.insert(number);
         }
         for (PdfObject* item : resolved.as<PdfArray>()->Items())
-            CollectContents(item, contents, arrays, depth + 1);
+            CollectContents(item, contents, arrays, depth + 1, referenceNumbers);
     }
 }
 

@@ -89,6 +89,9 @@ public:
     PdfObject* GetPageResources(int pageIndex);
     PdfObject* GetPageAnnots(int pageIndex);
     void GetPageContents(int pageIndex, QVector<PdfObject*>& contents);
+    // The same, and for each stream appended the number of the reference it was read
+    // through (a scan that resolves every object can then skip those it has read here).
+    void GetPageContents(int pageIndex, QVector<PdfObject*>& contents, QVector<int>& referenceNumbers);
     PdfObject* GetOutlines();
     PdfObject* GetDests();
     bool ReadInfo(PdfInfo& info);
@@ -124,7 +127,8 @@ private:
     int GetInheritedRotate(PdfDictionary* page);
     std::optional<QVector<double>> GetInheritedBox(PdfDictionary* page, const QString& key);
     PdfObject* GetInheritedResources(PdfDictionary* page);
-    void CollectContents(PdfObject* object, QVector<PdfObject*>& contents, QSet<int>& arrays, int depth);
+    void CollectContents(PdfObject* object, QVector<PdfObject*>& contents, QSet<int>& arrays, int depth,
+        QVector<int>* referenceNumbers);
 
     // Filters handed to their decoders; those not yet built report themselves unsupported.
     PdfDataSource* runFilter(const QString& name, PdfDataSource* input, PdfObject* parameters, bool hasParameters, bool& incomplete);
