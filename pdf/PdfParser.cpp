@@ -8,6 +8,7 @@
 #include "PdfLimits.h"
 #include "PdfLiteral.h"
 #include "PdfName.h"
+#include "PdfNull.h"
 #include "PdfNumber.h"
 #include "PdfNumberText.h"
 #include "PdfObjectHolder.h"
@@ -103,6 +104,87 @@ quint64 readBigEndian(const unsigned char* bytes, int width)
 int clampToInt(quint64 value)
 {
     return value > quint64(INT_MAX) ? INT_MAX : int(value);
+}
+
+// Objects in a parsed value, itself included; -1 when it holds a stream (not copied).
+int countCopyable(const PdfObject* object)
+{
+    if (!object)
+        return 0;
+    int count = 1;
+    auto add = [&count](const PdfObject* item) {
+        const int n = countCopyable(item);
+        if (n < 0 || count < 0)
+            count = -1;
+        else
+            count += n;
+    };
+    if (object->Kind() == PdfObject::KindStream)
+        return -1;
+    if (object->Kind() == PdfObject::KindArray) {
+        for (const PdfObject* item : static_cast<const PdfArray*>(object)->Items())
+            add(item);
+    } else if (object->Kind() == PdfObject::KindDictionary) {
+        const auto& entries = static_cast<const PdfDictionary*>(object)->Entries();
+        for (auto it = entries.cbegin(); it != entries.cend(); ++it)
+            add(it.value());
+    }
+    return count;
+}
+
+// A deep copy of a parsed value without streams (see countCopyable), equal to what
+// parsing the same bytes again gives.
+PdfObject* copyParsed(const PdfObject* object)
+{
+    if (!object)
+        return nullptr;
+    PdfObject* copy = nullptr;
+    switch (object->Kind()) {
+    case PdfObject::KindNull:
+        copy = new PdfNull;
+        break;
+    case PdfObject::KindBoolean:
+        copy = new PdfBoolean(static_cast<const PdfBoolean*>(object)->Value());
+        break;
+    case PdfObject::KindNumber: {
+        const auto* number = static_cast<const PdfNumber*>(object);
+        copy = new PdfNumber(number->Text(), number->Value());
+        break;
+    }
+    case PdfObject::KindString: {
+        const auto* string = static_cast<const PdfString*>(object);
+        auto* s = new PdfString(string->Bytes().constData(), string->Length());
+        s->SetHex(string->IsHex());
+        copy = s;
+        break;
+    }
+    case PdfObject::KindName:
+        copy = new PdfName(static_cast<const PdfName*>(object)->Text());
+        break;
+    case PdfObject::KindArray: {
+        auto* array = new PdfArray;
+        for (const PdfObject* item : static_cast<const PdfArray*>(object)->Items())
+            array->Append(copyParsed(item));
+        copy = array;
+        break;
+    }
+    case PdfObject::KindDictionary: {
+        auto* dict = new PdfDictionary;
+        const auto& entries = static_cast<const PdfDictionary*>(object)->Entries();
+        for (auto it = entries.cbegin(); it != entries.cend(); ++it)
+            dict->AddKey(it.key(), copyParsed(it.value()));
+        copy = dict;
+        break;
+    }
+    case PdfObject::KindReference:
+        copy = new PdfIndirectReference(object->ObjectNumber(), object->Generation());
+        break;
+    default:
+        copy = new PdfLiteral(object->Kind(), static_cast<const PdfLiteral*>(object)->Text());
+        break;
+    }
+    copy->SetObjectNumber(object->ObjectNumber(), object->Generation());
+    return copy;
 }
 
 }
@@ -999,11 +1081,16 @@ PdfObject* PdfParser::findInherited(PdfDictionary* page, const QString& key)
     if (page->ObjectNumber() >= 0)
         visited.insert(page->ObjectNumber());
     PdfDictionary* current = page;
-    bool transient = false;
+    // Who owns current: the page, a temporary ancestor, or the ancestor cache.
+    enum { OwnedByPage, OwnedByTemporary, OwnedByCache } owner = OwnedByPage;
     for (int step = 0; step <= PdfLimits::MaxParentChain; ++step) {
         if (PdfObject* value = current->GetKey(key)) {
             PdfObject* resolved = ResolveReference(value);
-            if (resolved == value && transient) {
+            if (resolved == value && owner == OwnedByCache) {
+                // The cache keeps its node: the caller gets a temporary copy of the value.
+                resolved = copyParsed(value);
+                resolved->SetTemporary(true);
+            } else if (resolved == value && owner == OwnedByTemporary) {
                 // A direct value inside a temporary ancestor: hand it over as a temporary
                 // of its own, so the caller keeps "delete exactly when temporary".
                 current->TakeKey(key);
@@ -1011,7 +1098,8 @@ PdfObject* PdfParser::findInherited(PdfDictionary* page, const QString& key)
             }
             return resolved;
         }
-        PdfObjectHolder parent(ResolveReference(current->GetKey(QStringLiteral("Parent"))));
+        bool cached = false;
+        PdfObjectHolder parent(resolveAncestor(current->GetKey(QStringLiteral("Parent")), cached));
         if (parent.kind() != PdfObject::KindDictionary)
             return nullptr;
         const int number = parent->ObjectNumber();
@@ -1020,11 +1108,41 @@ PdfObject* PdfParser::findInherited(PdfDictionary* page, const QString& key)
                 return nullptr;
             visited.insert(number);
         }
-        transient = transient || parent->IsTemporary();
+        if (cached)
+            owner = OwnedByCache;
+        else if (parent->IsTemporary())
+            owner = OwnedByTemporary;
         current = parent.as<PdfDictionary>();
         ancestors.held.push_back(std::move(parent));
     }
     return nullptr;
+}
+
+PdfObject* PdfParser::resolveAncestor(PdfObject* parent, bool& cached)
+{
+    cached = false;
+    if (!parent || parent->Kind() != PdfObject::KindReference)
+        return parent;
+    const int number = parent->ObjectNumber();
+    auto found = m_ancestors.find(number);
+    if (found != m_ancestors.end()) {
+        cached = true;
+        return found->second.get();
+    }
+    // Kept only when it was read without a message: reading it again would give the same
+    // node and, again, no message.
+    const quint64 messages = PdfReportErrorCount();
+    PdfObject* object = ResolveReference(parent);
+    if (!object || object->Kind() != PdfObject::KindDictionary || PdfReportErrorCount() != messages)
+        return object;
+    const int objects = countCopyable(object);
+    if (objects < 0 || objects > PdfLimits::MaxCachedAncestorObjects - m_ancestorObjects)
+        return object;
+    m_ancestorObjects += objects;
+    object->SetTemporary(false);
+    m_ancestors[number].reset(static_cast<PdfDictionary*>(object));
+    cached = true;
+    return object;
 }
 
 int PdfParser::GetInheritedRotate(PdfDictionary* page)

@@ -124,6 +124,7 @@ private:
 
     bool ParsePageTree(PdfDictionary* node, int depth);
     PdfObject* findInherited(PdfDictionary* page, const QString& key);
+    PdfObject* resolveAncestor(PdfObject* parent, bool& cached);
     int GetInheritedRotate(PdfDictionary* page);
     std::optional<QVector<double>> GetInheritedBox(PdfDictionary* page, const QString& key);
     PdfObject* GetInheritedResources(PdfDictionary* page);
@@ -151,6 +152,10 @@ private:
     PdfObject* m_catalog = nullptr;         // deleted when temporary
     std::vector<std::unique_ptr<PdfDictionary>> m_pages;
     QSet<int> m_walkedPageNodes;            // Pages nodes walked, by object number (>= 0 only)
+    // Page-tree ancestors read cleanly once, by the number of the reference to them: the
+    // same bytes parse to the same node, so inherited lookups need not parse it again.
+    std::map<int, std::unique_ptr<PdfDictionary>> m_ancestors;
+    int m_ancestorObjects = 0;
     QSet<qint64>* m_readSectionOffsets = nullptr;   // while the chain is read: sections already read
     std::vector<PdfXRefEntry> m_entries;
     std::map<int, std::unique_ptr<PdfStream>> m_objectStreams;
