@@ -81,6 +81,9 @@ private:
     void gatherUntilTokenEnd(qint64& pos);
     bool nextNonComment();
     void storeByte(char c);
+    enum LookAhead { NotReference, Reference, Undecided };
+    LookAhead lookAheadInPlace();
+    void rewriteAsFixed(const std::string& number);
 
     PdfDataSource* m_source;   // not owned
     std::string m_text;
