@@ -766,7 +766,15 @@ PdfObject* PdfParser::ParseOneObjStm(PdfStream* stream, int index)
 
     // Strings inside an object stream were decrypted with the stream itself.
     Restore<bool> plain(m_encrypted, false);
-    PdfTokenizer tokenizer(stream->Data());
+    // One tokenizer serves every lookup (its text cache stays warm); a lookup made while
+    // it is in use gets one of its own.
+    std::unique_ptr<PdfTokenizer> own;
+    if (!m_objStmTokenizer)
+        m_objStmTokenizer = std::make_unique<PdfTokenizer>(stream->Data());
+    else if (m_tokenizer == m_objStmTokenizer.get())
+        own = std::make_unique<PdfTokenizer>(stream->Data());
+    PdfTokenizer& tokenizer = own ? *own : *m_objStmTokenizer;
+    tokenizer.SetSource(stream->Data());
     Restore<PdfTokenizer*> useStream(m_tokenizer, &tokenizer);
 
     if (stream->OffsetsParsed()) {

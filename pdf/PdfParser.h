@@ -148,6 +148,7 @@ private:
     PdfDataSource m_file;
     std::unique_ptr<PdfTokenizer> m_fileTokenizer;
     PdfTokenizer* m_tokenizer = nullptr;   // not owned: the file's, or an object stream's during a lookup
+    std::unique_ptr<PdfTokenizer> m_objStmTokenizer;   // reused by object-stream lookups
     std::unique_ptr<PdfDictionary> m_trailer;
     PdfObject* m_catalog = nullptr;         // deleted when temporary
     std::vector<std::unique_ptr<PdfDictionary>> m_pages;

@@ -115,7 +115,19 @@ PdfDataSource* PdfTokenizer::ReadToSource(qint64 n)
 
 QString PdfTokenizer::GetTokenText() const
 {
-    return QString::fromLatin1(m_text.data(), int(m_text.size()));
+    if (m_text.empty() || m_text.size() > MaxCachedTextLength)
+        return QString::fromLatin1(m_text.data(), int(m_text.size()));
+    quint32 hash = 2166136261u;
+    for (const char c : m_text)
+        hash = (hash ^ quint8(c)) * 16777619u;
+    if (m_textCache.empty())
+        m_textCache.resize(TextCacheSize);
+    CachedText& entry = m_textCache[hash % TextCacheSize];
+    if (entry.bytes != m_text) {
+        entry.bytes = m_text;
+        entry.text = QString::fromLatin1(m_text.data(), int(m_text.size()));
+    }
+    return entry.text;
 }
 
 int PdfTokenizer::GetTextAsInt() const
