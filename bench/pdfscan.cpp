@@ -1,8 +1,10 @@
 // pdfscan [--password PW] FILE...
 // Opens each file with PdfParser, resolves every object the cross-reference data lists
 // (in the file and in object streams), which runs every stream through the filter chain,
-// reads every page's boxes, rotation, resources and contents, and prints one line per
-// file, saying for an encrypted file which password opened it. A refused file is a normal result: the exit status is 0 whatever the files hold,
+// reads every page's boxes, rotation, resources and contents (each object once: a content
+// stream read for its page is not read again), and prints one line per file, saying for
+// an encrypted file which password opened it. A refused file is a normal result: the
+// exit status is 0 whatever the files hold,
 // 2 for a usage error.
 
 #include "PdfDataSource.h"
@@ -13,6 +15,7 @@
 #include "PdfStream.h"
 
 #include <QElapsedTimer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -48,30 +51,47 @@ ScanResult scan(const QString& path, const QString& password)
         else if (decryptor->GetPassword() == PdfDecryptor::PasswordOwner)
             result.password = "owner";
     }
-    for (int n = 0; n < parser.GetXRefSize(); ++n) {
-        const int type = parser.GetXRefEntry(n).type;
-        if (type != 1 && type != 2)
-            continue;
-        PdfObjectHolder object(parser.GetObject(n));
-        if (!object)
-            continue;
+    auto count = [&result](const PdfObject* object) {
         ++result.objects;
-        if (object.kind() == PdfObject::KindStream) {
+        if (object->Kind() == PdfObject::KindStream) {
             ++result.streams;
-            if (const PdfDataSource* data = object.as<PdfStream>()->Data())
+            if (const PdfDataSource* data = static_cast<const PdfStream*>(object)->Data())
                 result.bytes += data->Length();
         }
-    }
+    };
+
+    // Pages first: their content streams are objects of the list too, so each one read
+    // here is counted once and not decoded a second time in the object pass.
+    QSet<int> read;
     result.pages = parser.GetPageCount();
     for (int i = 0; i < result.pages; ++i) {
         parser.GetPageRotate(i);
         parser.GetPageMediaBox(i);
         parser.GetPageCropBox(i);
+        parser.GetPageArtBox(i);
+        parser.GetPageTrimBox(i);
+        parser.GetPageBleedBox(i);
         PdfObjectHolder resources(parser.GetPageResources(i));
         QVector<PdfObject*> contents;
-        parser.GetPageContents(i, contents);
-        for (PdfObject* stream : contents)
-            PdfObjectHolder drop(stream);
+        QVector<int> numbers;
+        parser.GetPageContents(i, contents, numbers);
+        for (int k = 0; k < contents.size(); ++k) {
+            PdfObjectHolder stream(contents[k]);
+            const int type = parser.GetXRefEntry(numbers[k]).type;
+            if ((type == 1 || type == 2) && !read.contains(numbers[k])) {
+                read.insert(numbers[k]);
+                count(stream.get());
+            }
+        }
+    }
+
+    for (int n = 0; n < parser.GetXRefSize(); ++n) {
+        const int type = parser.GetXRefEntry(n).type;
+        if ((type != 1 && type != 2) || read.contains(n))
+            continue;
+        PdfObjectHolder object(parser.GetObject(n));
+        if (object)
+            count(object.get());
     }
     return result;
 }

@@ -43,6 +43,10 @@ constexpr qint64 MaxDecodedStreamBytes = qint64(512) * 1024 * 1024;
 constexpr int MaxPageTreeDepth = 256;
 constexpr int MaxParentChain = 256;
 
+// Page-tree ancestors kept parsed for inherited attributes, counted in objects (a node
+// and everything inside it); beyond this, ancestors are parsed anew on every lookup.
+constexpr int MaxCachedAncestorObjects = 200000;
+
 // Nested /Contents arrays reached through references.
 constexpr int MaxContentsDepth = 32;
 

@@ -8,6 +8,7 @@
 #include "PdfLimits.h"
 #include "PdfLiteral.h"
 #include "PdfName.h"
+#include "PdfNull.h"
 #include "PdfNumber.h"
 #include "PdfNumberText.h"
 #include "PdfObjectHolder.h"
@@ -113,6 +114,87 @@ quint64 readBigEndian(const unsigned char* bytes, int width)
 int clampToInt(quint64 value)
 {
     return value > quint64(INT_MAX) ? INT_MAX : int(value);
+}
+
+// Objects in a parsed value, itself included; -1 when it holds a stream (not copied).
+int countCopyable(const PdfObject* object)
+{
+    if (!object)
+        return 0;
+    int count = 1;
+    auto add = [&count](const PdfObject* item) {
+        const int n = countCopyable(item);
+        if (n < 0 || count < 0)
+            count = -1;
+        else
+            count += n;
+    };
+    if (object->Kind() == PdfObject::KindStream)
+        return -1;
+    if (object->Kind() == PdfObject::KindArray) {
+        for (const PdfObject* item : static_cast<const PdfArray*>(object)->Items())
+            add(item);
+    } else if (object->Kind() == PdfObject::KindDictionary) {
+        const auto& entries = static_cast<const PdfDictionary*>(object)->Entries();
+        for (auto it = entries.cbegin(); it != entries.cend(); ++it)
+            add(it.value());
+    }
+    return count;
+}
+
+// A deep copy of a parsed value without streams (see countCopyable), equal to what
+// parsing the same bytes again gives.
+PdfObject* copyParsed(const PdfObject* object)
+{
+    if (!object)
+        return nullptr;
+    PdfObject* copy = nullptr;
+    switch (object->Kind()) {
+    case PdfObject::KindNull:
+        copy = new PdfNull;
+        break;
+    case PdfObject::KindBoolean:
+        copy = new PdfBoolean(static_cast<const PdfBoolean*>(object)->Value());
+        break;
+    case PdfObject::KindNumber: {
+        const auto* number = static_cast<const PdfNumber*>(object);
+        copy = new PdfNumber(number->Text(), number->Value());
+        break;
+    }
+    case PdfObject::KindString: {
+        const auto* string = static_cast<const PdfString*>(object);
+        auto* s = new PdfString(string->Bytes().constData(), string->Length());
+        s->SetHex(string->IsHex());
+        copy = s;
+        break;
+    }
+    case PdfObject::KindName:
+        copy = new PdfName(static_cast<const PdfName*>(object)->Text());
+        break;
+    case PdfObject::KindArray: {
+        auto* array = new PdfArray;
+        for (const PdfObject* item : static_cast<const PdfArray*>(object)->Items())
+            array->Append(copyParsed(item));
+        copy = array;
+        break;
+    }
+    case PdfObject::KindDictionary: {
+        auto* dict = new PdfDictionary;
+        const auto& entries = static_cast<const PdfDictionary*>(object)->Entries();
+        for (auto it = entries.cbegin(); it != entries.cend(); ++it)
+            dict->AddKey(it.key(), copyParsed(it.value()));
+        copy = dict;
+        break;
+    }
+    case PdfObject::KindReference:
+        copy = new PdfIndirectReference(object->ObjectNumber(), object->Generation());
+        break;
+    default:
+        copy = new PdfLiteral(object->Kind(), static_cast<const PdfLiteral*>(object)->Text());
+        break;
+    }
+    copy->SetObjectNumber(object->ObjectNumber(), object->Generation());
+    return copy;
 }
 
 }
@@ -731,7 +813,15 @@ PdfObject* PdfParser::ParseOneObjStm(PdfStream* stream, int index)
 
     // Strings inside an object stream were decrypted with the stream itself.
     Restore<bool> plain(m_encrypted, false);
-    PdfTokenizer tokenizer(stream->Data());
+    // One tokenizer serves every lookup (its text cache stays warm); a lookup made while
+    // it is in use gets one of its own.
+    std::unique_ptr<PdfTokenizer> own;
+    if (!m_objStmTokenizer)
+        m_objStmTokenizer = std::make_unique<PdfTokenizer>(stream->Data());
+    else if (m_tokenizer == m_objStmTokenizer.get())
+        own = std::make_unique<PdfTokenizer>(stream->Data());
+    PdfTokenizer& tokenizer = own ? *own : *m_objStmTokenizer;
+    tokenizer.SetSource(stream->Data());
     Restore<PdfTokenizer*> useStream(m_tokenizer, &tokenizer);
 
     if (stream->OffsetsParsed()) {
@@ -1046,11 +1136,16 @@ PdfObject* PdfParser::findInherited(PdfDictionary* page, const QString& key)
     if (page->ObjectNumber() >= 0)
         visited.insert(page->ObjectNumber());
     PdfDictionary* current = page;
-    bool transient = false;
+    // Who owns current: the page, a temporary ancestor, or the ancestor cache.
+    enum { OwnedByPage, OwnedByTemporary, OwnedByCache } owner = OwnedByPage;
     for (int step = 0; step <= PdfLimits::MaxParentChain; ++step) {
         if (PdfObject* value = current->GetKey(key)) {
             PdfObject* resolved = ResolveReference(value);
-            if (resolved == value && transient) {
+            if (resolved == value && owner == OwnedByCache) {
+                // The cache keeps its node: the caller gets a temporary copy of the value.
+                resolved = copyParsed(value);
+                resolved->SetTemporary(true);
+            } else if (resolved == value && owner == OwnedByTemporary) {
                 // A direct value inside a temporary ancestor: hand it over as a temporary
                 // of its own, so the caller keeps "delete exactly when temporary".
                 current->TakeKey(key);
@@ -1058,7 +1153,8 @@ PdfObject* PdfParser::findInherited(PdfDictionary* page, const QString& key)
             }
             return resolved;
         }
-        PdfObjectHolder parent(ResolveReference(current->GetKey(QStringLiteral("Parent"))));
+        bool cached = false;
+        PdfObjectHolder parent(resolveAncestor(current->GetKey(QStringLiteral("Parent")), cached));
         if (parent.kind() != PdfObject::KindDictionary)
             return nullptr;
         const int number = parent->ObjectNumber();
@@ -1067,11 +1163,41 @@ PdfObject* PdfParser::findInherited(PdfDictionary* page, const QString& key)
                 return nullptr;
             visited.insert(number);
         }
-        transient = transient || parent->IsTemporary();
+        if (cached)
+            owner = OwnedByCache;
+        else if (parent->IsTemporary())
+            owner = OwnedByTemporary;
         current = parent.as<PdfDictionary>();
         ancestors.held.push_back(std::move(parent));
     }
     return nullptr;
+}
+
+PdfObject* PdfParser::resolveAncestor(PdfObject* parent, bool& cached)
+{
+    cached = false;
+    if (!parent || parent->Kind() != PdfObject::KindReference)
+        return parent;
+    const int number = parent->ObjectNumber();
+    auto found = m_ancestors.find(number);
+    if (found != m_ancestors.end()) {
+        cached = true;
+        return found->second.get();
+    }
+    // Kept only when it was read without a message: reading it again would give the same
+    // node and, again, no message.
+    const quint64 messages = PdfReportErrorCount();
+    PdfObject* object = ResolveReference(parent);
+    if (!object || object->Kind() != PdfObject::KindDictionary || PdfReportErrorCount() != messages)
+        return object;
+    const int objects = countCopyable(object);
+    if (objects < 0 || objects > PdfLimits::MaxCachedAncestorObjects - m_ancestorObjects)
+        return object;
+    m_ancestorObjects += objects;
+    object->SetTemporary(false);
+    m_ancestors[number].reset(static_cast<PdfDictionary*>(object));
+    cached = true;
+    return object;
 }
 
 int PdfParser::GetInheritedRotate(PdfDictionary* page)
@@ -1164,16 +1290,26 @@ void PdfParser::GetPageContents(int pageIndex, QVector<PdfObject*>& contents)
     if (!page)
         return;
     QSet<int> arrays;
-    CollectContents(page->GetKey(QStringLiteral("Contents")), contents, arrays, 0);
+    CollectContents(page->GetKey(QStringLiteral("Contents")), contents, arrays, 0, nullptr);
 }
 
-void PdfParser::CollectContents(PdfObject* object, QVector<PdfObject*>& contents, QSet<int>& arrays, int depth)
+void PdfParser::GetPageContents(int pageIndex, QVector<PdfObject*>& contents, QVector<int>& referenceNumbers)
+{
+    PdfDictionary* page = GetPage(pageIndex);
+    if (!page)
+        return;
+    QSet<int> arrays;
+    CollectContents(page->GetKey(QStringLiteral("Contents")), contents, arrays, 0, &referenceNumbers);
+}
+
+void PdfParser::CollectContents(PdfObject* object, QVector<PdfObject*>& contents, QSet<int>& arrays, int depth,
+    QVector<int>* referenceNumbers)
 {
     if (!object || depth > PdfLimits::MaxContentsDepth)
         return;
     if (object->Kind() == PdfObject::KindArray) {
         for (PdfObject* item : static_cast<PdfArray*>(object)->Items())
-            CollectContents(item, contents, arrays, depth + 1);
+            CollectContents(item, contents, arrays, depth + 1, referenceNumbers);
         return;
     }
     if (object->Kind() != PdfObject::KindReference)
@@ -1181,6 +1317,8 @@ void PdfParser::CollectContents(PdfObject* object, QVector<PdfObject*>& contents
     PdfObjectHolder resolved(ResolveReference(object));
     if (resolved.kind() == PdfObject::KindStream) {
         contents.append(resolved.release());
+        if (referenceNumbers)
+            referenceNumbers->append(object->ObjectNumber());
     } else if (resolved.kind() == PdfObject::KindArray) {
         // An array that lists itself, directly or through others, is walked once.
         const int number = resolved->ObjectNumber();
@@ -1190,7 +1328,7 @@ void PdfParser::CollectContents(PdfObject* object, QVector<PdfObject*>& contents
             arrays.insert(number);
         }
         for (PdfObject* item : resolved.as<PdfArray>()->Items())
-            CollectContents(item, contents, arrays, depth + 1);
+            CollectContents(item, contents, arrays, depth + 1, referenceNumbers);
     }
 }
 

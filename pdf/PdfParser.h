@@ -98,6 +98,9 @@ public:
     PdfObject* GetPageResources(int pageIndex);
     PdfObject* GetPageAnnots(int pageIndex);
     void GetPageContents(int pageIndex, QVector<PdfObject*>& contents);
+    // The same, and for each stream appended the number of the reference it was read
+    // through (a scan that resolves every object can then skip those it has read here).
+    void GetPageContents(int pageIndex, QVector<PdfObject*>& contents, QVector<int>& referenceNumbers);
     PdfObject* GetOutlines();
     PdfObject* GetDests();
     bool ReadInfo(PdfInfo& info);
@@ -131,10 +134,12 @@ private:
 
     bool ParsePageTree(PdfDictionary* node, int depth);
     PdfObject* findInherited(PdfDictionary* page, const QString& key);
+    PdfObject* resolveAncestor(PdfObject* parent, bool& cached);
     int GetInheritedRotate(PdfDictionary* page);
     std::optional<QVector<double>> GetInheritedBox(PdfDictionary* page, const QString& key);
     PdfObject* GetInheritedResources(PdfDictionary* page);
-    void CollectContents(PdfObject* object, QVector<PdfObject*>& contents, QSet<int>& arrays, int depth);
+    void CollectContents(PdfObject* object, QVector<PdfObject*>& contents, QSet<int>& arrays, int depth,
+        QVector<int>* referenceNumbers);
 
     // Filters handed to their decoders; those not yet built report themselves unsupported.
     PdfDataSource* runFilter(const QString& name, PdfDataSource* input, PdfObject* parameters, bool hasParameters, bool& incomplete);
@@ -153,10 +158,15 @@ private:
     PdfDataSource m_file;
     std::unique_ptr<PdfTokenizer> m_fileTokenizer;
     PdfTokenizer* m_tokenizer = nullptr;   // not owned: the file's, or an object stream's during a lookup
+    std::unique_ptr<PdfTokenizer> m_objStmTokenizer;   // reused by object-stream lookups
     std::unique_ptr<PdfDictionary> m_trailer;
     PdfObject* m_catalog = nullptr;         // deleted when temporary
     std::vector<std::unique_ptr<PdfDictionary>> m_pages;
     QSet<int> m_walkedPageNodes;            // Pages nodes walked, by object number (>= 0 only)
+    // Page-tree ancestors read cleanly once, by the number of the reference to them: the
+    // same bytes parse to the same node, so inherited lookups need not parse it again.
+    std::map<int, std::unique_ptr<PdfDictionary>> m_ancestors;
+    int m_ancestorObjects = 0;
     QSet<qint64>* m_readSectionOffsets = nullptr;   // while the chain is read: sections already read
     std::vector<PdfXRefEntry> m_entries;
     std::map<int, std::unique_ptr<PdfStream>> m_objectStreams;

@@ -27,6 +27,20 @@ View viewOf(const PdfDataSource* source)
 
 bool isOctal(int c) { return c >= '0' && c <= '7'; }
 
+bool isNumberStart(int c) { return c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9'); }
+
+// A token starting at pos that NextToken reads without fail and that is no number:
+// a name, "[", "]", "<<", ">>" or a keyword (strings and a lone ">" can fail).
+bool isSafeNonNumber(const unsigned char* data, qint64 pos, qint64 length)
+{
+    const int c = data[pos];
+    if (c == '/' || c == '[' || c == ']')
+        return true;
+    if (c == '<' || c == '>')
+        return pos + 1 < length && data[pos + 1] == c;
+    return !PdfTokenizer::IsDelimiter(c) && !PdfTokenizer::IsWhitespace(c) && !isNumberStart(c);
+}
+
 
 }
 
@@ -101,7 +115,19 @@ PdfDataSource* PdfTokenizer::ReadToSource(qint64 n)
 
 QString PdfTokenizer::GetTokenText() const
 {
-    return QString::fromLatin1(m_text.data(), int(m_text.size()));
+    if (m_text.empty() || m_text.size() > MaxCachedTextLength)
+        return QString::fromLatin1(m_text.data(), int(m_text.size()));
+    quint32 hash = 2166136261u;
+    for (const char c : m_text)
+        hash = (hash ^ quint8(c)) * 16777619u;
+    if (m_textCache.empty())
+        m_textCache.resize(TextCacheSize);
+    CachedText& entry = m_textCache[hash % TextCacheSize];
+    if (entry.bytes != m_text) {
+        entry.bytes = m_text;
+        entry.text = QString::fromLatin1(m_text.data(), int(m_text.size()));
+    }
+    return entry.text;
 }
 
 int PdfTokenizer::GetTextAsInt() const
@@ -337,21 +363,27 @@ bool PdfTokenizer::NextValidToken()
     if (m_kind != TokenNumber)
         return true;
 
-    // A number may open a reference "n g R": look two tokens ahead.
+    // A number may open a reference "n g R": look two tokens ahead, straight on the
+    // bytes when what follows is plain, else by reading the tokens.
+    switch (lookAheadInPlace()) {
+    case NotReference:
+        m_kind = TokenNumber;
+        rewriteAsFixed(m_text);
+        return true;
+    case Reference:
+        return true;
+    case Undecided:
+        break;
+    }
     const qint64 after = m_source->Pos();
     m_saved = m_text;
     auto returnFirst = [&](bool rewrite) {
         m_source->Seek(after);
         m_kind = TokenNumber;
-        if (rewrite) {
-            char buffer[400];
-            int length = PdfNumberText::FormatFixedFromText(m_saved.data(), int(m_saved.size()), buffer);
-            if (length < 0)
-                length = PdfNumberText::FormatFixed(PdfNumberText::DecimalValue(m_saved.data(), int(m_saved.size())), buffer);
-            m_text.assign(buffer, size_t(length));
-        } else {
+        if (rewrite)
+            rewriteAsFixed(m_saved);
+        else
             m_text = m_saved;
-        }
         return true;
     };
 
@@ -373,6 +405,48 @@ bool PdfTokenizer::NextValidToken()
         return true;
     }
     return returnFirst(true);
+}
+
+void PdfTokenizer::rewriteAsFixed(const std::string& number)
+{
+    char buffer[400];
+    int length = PdfNumberText::FormatFixedFromText(number.data(), int(number.size()), buffer);
+    if (length < 0)
+        length = PdfNumberText::FormatFixed(PdfNumberText::DecimalValue(number.data(), int(number.size())), buffer);
+    m_text.assign(buffer, size_t(length));
+}
+
+PdfTokenizer::LookAhead PdfTokenizer::lookAheadInPlace()
+{
+    // Decides only where reading the next tokens could neither fail, nor meet a comment
+    // or the end of data (those report messages or skip): the slow path handles the rest.
+    const View v = viewOf(m_source);
+    auto skipWhitespace = [&v](qint64 p) {
+        while (p < v.length && IsWhitespace(v.data[p]))
+            ++p;
+        return p;
+    };
+    qint64 pos = skipWhitespace(m_source->Pos());
+    if (pos >= v.length || v.data[pos] == '%')
+        return Undecided;
+    if (!isNumberStart(v.data[pos]))
+        return isSafeNonNumber(v.data, pos, v.length) ? NotReference : Undecided;
+    const qint64 start = pos++;
+    while (pos < v.length && ((v.data[pos] >= '0' && v.data[pos] <= '9') || v.data[pos] == '.'))
+        ++pos;
+    const int generationLength = int(std::min<qint64>(pos - start, PdfLimits::MaxTokenLength));
+    pos = skipWhitespace(pos);
+    if (pos >= v.length || v.data[pos] == '%')
+        return Undecided;
+    if (v.data[pos] == 'R' && IsTokenEnd(v.at(pos + 1))) {
+        m_kind = TokenReference;
+        m_referenceNumber = PdfNumberText::SaturatedInt(PdfNumberText::DecimalValue(m_text.data(), int(m_text.size())));
+        m_referenceGeneration = PdfNumberText::IntegerValue(reinterpret_cast<const char*>(v.data + start), generationLength);
+        m_text.assign(1, 'R');
+        m_source->Seek(pos + 1);
+        return Reference;
+    }
+    return isSafeNonNumber(v.data, pos, v.length) || isNumberStart(v.data[pos]) ? NotReference : Undecided;
 }
 
 QString PdfTokenizer::ReadHeader()

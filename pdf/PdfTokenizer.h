@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <string>
+#include <vector>
 
 class PdfDataSource;
 
@@ -62,6 +63,8 @@ public:
     int GetReferenceNumber() const { return m_referenceNumber; }
     int GetReferenceGeneration() const { return m_referenceGeneration; }
     PdfDataSource* Source() const { return m_source; }
+    // Reads another source from its current position on (the source is borrowed).
+    void SetSource(PdfDataSource* source) { m_source = source; }
 
     QString ReadHeader();
     qint64 GetStartXRef();
@@ -81,6 +84,20 @@ private:
     void gatherUntilTokenEnd(qint64& pos);
     bool nextNonComment();
     void storeByte(char c);
+    enum LookAhead { NotReference, Reference, Undecided };
+    LookAhead lookAheadInPlace();
+    void rewriteAsFixed(const std::string& number);
+
+    // Recent short token texts as strings: names, keys and numbers repeat all through a
+    // file, and a shared string costs no allocation.
+    struct CachedText
+    {
+        std::string bytes;
+        QString text;
+    };
+    static constexpr int TextCacheSize = 512;
+    static constexpr size_t MaxCachedTextLength = 32;
+    mutable std::vector<CachedText> m_textCache;
 
     PdfDataSource* m_source;   // not owned
     std::string m_text;

@@ -57,6 +57,7 @@ private slots:
     void kidsCycle();
     void parentCycle();
     void directParentInsideTemporary();
+    void ancestorsReadOnce();
     void info();
     void dests_data();
     void dests();
@@ -207,6 +208,34 @@ void tst_PdfPageTree::directParentInsideTemporary()
     PdfObjectHolder resources(parser.GetPageResources(0));
     QVERIFY(resources->IsTemporary());
     QCOMPARE(resources.as<PdfDictionary>()->GetNumber("A"), 1.0);
+}
+
+void tst_PdfPageTree::ancestorsReadOnce()
+{
+    // Ancestors are parsed once and kept; what callers get must not depend on that.
+    PdfParser parser(threeLevelTree());
+    for (int round = 0; round < 2; ++round) {
+        PdfObjectHolder first(parser.GetPageResources(0));
+        PdfObjectHolder second(parser.GetPageResources(2));
+        QVERIFY(first->IsTemporary() && second->IsTemporary());
+        QVERIFY(first.get() != second.get());
+        first.reset();   // deleting one answer leaves the others and the next one intact
+        QVERIFY(second.as<PdfDictionary>()->GetKey("Font"));
+        QCOMPARE(parser.GetPageRotate(0), 180);
+        QCOMPARE(parser.GetPageRotate(2), 90);
+        QCOMPARE(*parser.GetPageCropBox(2), (QVector<double> { 0, 0, 612, 792 }));
+    }
+
+    // An ancestor whose reading reported something is read afresh, and reports it, each time.
+    PdfParser damaged(withObjects({ { 1, "<< /Pages 2 0 R >>" }, { 2, "<< /Type /Pages /Kids [4 0 R] >>" },
+        { 3, "<< /Rotate 90 7 /MediaBox [0 0 5 5] >>" }, { 4, "<< /Type /Page /Parent 3 0 R >>" } }));
+    QVERIFY(damaged.IsLoaded());
+    for (int round = 0; round < 2; ++round) {
+        PdfErrorRecorder recorder;
+        QCOMPARE(damaged.GetPageRotate(0), 90);
+        QVERIFY(!damaged.GetPageMediaBox(0));
+        QCOMPARE(recorder.messages().count(QStringLiteral("PdfParser::ParseDictionary: Dictionary key is not a name.")), 2);
+    }
 }
 
 void tst_PdfPageTree::info()

@@ -36,6 +36,8 @@ private slots:
     void rawTokens();
     void validTokens_data();
     void validTokens();
+    void referenceLookAhead_data();
+    void referenceLookAhead();
     void failures_data();
     void failures();
     void header_data();
@@ -101,6 +103,42 @@ void tst_PdfTokenizer::validTokens()
     QFETCH(QList<QByteArray>, expected);
     PdfErrorRecorder recorder;
     QCOMPARE(tokens(input, true), expected);
+}
+
+void tst_PdfTokenizer::referenceLookAhead_data()
+{
+    // What follows a number decides between a reference and a rewritten number; a token
+    // that fails there reports itself and leaves the number with its own text. Every row
+    // ends with the end of data.
+    const QString string = "PdfTokenizer::NextToken: Error reading string.";
+    const QString greater = "PdfTokenizer::NextToken: '>' not expected.";
+    const QString end = "PdfTokenizer::NextValidToken: Unexpected end of file.";
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QList<QByteArray>>("expected");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("keyword longer than R") << QByteArray("1 0 Rx") << QList<QByteArray> { "3:1.000000", "3:0.000000", "13:Rx" } << QStringList { end };
+    QTest::newRow("R then a name") << QByteArray("1 0 R/N") << QList<QByteArray> { "10:1 0", "5:N" } << QStringList { end };
+    QTest::newRow("R then a dictionary end") << QByteArray("1 0 R>>") << QList<QByteArray> { "10:1 0", "9:" } << QStringList { end };
+    QTest::newRow("dictionary after two numbers") << QByteArray("1 0 <<") << QList<QByteArray> { "3:1.000000", "3:0.000000", "8:" } << QStringList { end };
+    QTest::newRow("string after two numbers") << QByteArray("1 2 (a) R")
+                                              << QList<QByteArray> { "3:1.000000", "3:2.000000", "4:a", "13:R" } << QStringList { end };
+    QTest::newRow("hex string after a number") << QByteArray("4 <41> R") << QList<QByteArray> { "3:4.000000", "4:A", "13:R" } << QStringList { end };
+    QTest::newRow("comment before R") << QByteArray("5 0 %c\nR") << QList<QByteArray> { "10:5 0" } << QStringList { end };
+    QTest::newRow("open string after a number") << QByteArray("1 (abc") << QList<QByteArray> { "3:1" }
+                                                << QStringList { string, end, string, end };
+    QTest::newRow("lone > after two numbers") << QByteArray("1 0 >x") << QList<QByteArray> { "3:1", "3:0" }
+                                              << QStringList { greater, end, greater, end, greater, end };
+    QTest::newRow("generation at the end") << QByteArray("1 0") << QList<QByteArray> { "3:1", "3:0" } << QStringList { end, end, end };
+}
+
+void tst_PdfTokenizer::referenceLookAhead()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QList<QByteArray>, expected);
+    QFETCH(QStringList, messages);
+    PdfErrorRecorder recorder;
+    QCOMPARE(tokens(input, true), expected);
+    QCOMPARE(recorder.messages(), messages);
 }
 
 void tst_PdfTokenizer::failures_data()
