@@ -6,6 +6,12 @@
 // an encrypted file which password opened it. A refused file is a normal result: the
 // exit status is 0 whatever the files hold,
 // 2 for a usage error.
+//
+// pdfscan [--password PW] --stream N FILE
+// Writes the decoded bytes of object N (whatever its generation) to standard output, to
+// compare them with other readers'. Exit 1 when the file is not loaded or N is no stream;
+// a stream that was decoded only in part is written as far as it was, with a note on
+// standard error.
 
 #include "PdfDataSource.h"
 #include "PdfDecryptor.h"
@@ -96,9 +102,33 @@ ScanResult scan(const QString& path, const QString& password)
     return result;
 }
 
+int writeStream(const QString& path, const QString& password, int number)
+{
+    PdfParser parser(path, password);
+    if (!parser.IsLoaded()) {
+        std::fprintf(stderr, "pdfscan: %s: not loaded\n", path.toLocal8Bit().constData());
+        return 1;
+    }
+    PdfObjectHolder object(parser.GetObject(number));
+    if (object.kind() != PdfObject::KindStream || !object.as<PdfStream>()->Data()) {
+        std::fprintf(stderr, "pdfscan: object %d is no stream\n", number);
+        return 1;
+    }
+    auto* stream = object.as<PdfStream>();
+    const PdfDataSource* data = stream->Data();
+    const size_t length = size_t(data->Length());
+    if (length > 0 && std::fwrite(data->Bytes(), 1, length, stdout) != length)
+        return 1;
+    std::fflush(stdout);
+    if (stream->IsIncompletelyDecoded())
+        std::fprintf(stderr, "pdfscan: object %d is incompletely decoded\n", number);
+    return 0;
+}
+
 int usage()
 {
-    std::fprintf(stderr, "usage: pdfscan [--password PW] FILE...\n");
+    std::fprintf(stderr, "usage: pdfscan [--password PW] FILE...\n"
+                         "       pdfscan [--password PW] --stream N FILE\n");
     return 2;
 }
 
@@ -108,12 +138,17 @@ int main(int argc, char** argv)
 {
     QString password;
     QStringList files;
+    int streamNumber = -1;
     for (int i = 1; i < argc; ++i) {
         const QString argument = QString::fromLocal8Bit(argv[i]);
         if (argument == QLatin1String("--password")) {
             if (++i >= argc)
                 return usage();
             password = QString::fromLocal8Bit(argv[i]);
+        } else if (argument == QLatin1String("--stream")) {
+            bool ok = false;
+            if (++i >= argc || (streamNumber = QString::fromLocal8Bit(argv[i]).toInt(&ok), !ok) || streamNumber < 0)
+                return usage();
         } else if (argument.startsWith(QLatin1String("--"))) {
             return usage();
         } else {
@@ -122,6 +157,8 @@ int main(int argc, char** argv)
     }
     if (files.isEmpty())
         return usage();
+    if (streamNumber >= 0)
+        return files.size() == 1 ? writeStream(files.first(), password, streamNumber) : usage();
 
     for (const QString& file : files) {
         QElapsedTimer timer;

@@ -3,15 +3,11 @@
 #include "PdfDataSource.h"
 #include "PdfDecodeLimits.h"
 #include "PdfReportError.h"
+#include "PdfTokenizer.h"
 
 #include <QByteArray>
 
 namespace {
-
-bool isPdfWhitespace(unsigned char c)
-{
-    return c == 0 || c == 9 || c == 10 || c == 12 || c == 13 || c == 32;
-}
 
 void appendBigEndian(QByteArray& out, quint32 value, int count)
 {
@@ -49,7 +45,7 @@ PdfDataSource* PdfAscii85Decoder::DecodeStream(PdfDataSource* input, bool* compl
         const unsigned char c = bytes[i];
         if (c == '~')
             break;
-        if (isPdfWhitespace(c))
+        if (PdfTokenizer::IsWhitespace(c))
             continue;
         if (out.size() >= cap) {
             PdfReportError(0, "PdfParser::ASCII85Decode: Decoded size limit reached.");

@@ -2,26 +2,11 @@
 
 #include "PdfDataSource.h"
 #include "PdfReportError.h"
+#include "PdfTokenizer.h"
 
 #include <QByteArray>
 
 namespace {
-
-bool isPdfWhitespace(unsigned char c)
-{
-    return c == 0 || c == 9 || c == 10 || c == 12 || c == 13 || c == 32;
-}
-
-int hexValue(unsigned char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 void setComplete(bool* complete, bool value)
 {
@@ -43,9 +28,9 @@ PdfDataSource* PdfAsciiHexDecoder::DecodeStream(PdfDataSource* input, bool* comp
         const unsigned char c = bytes[i];
         if (c == '>')
             break;
-        if (isPdfWhitespace(c))
+        if (PdfTokenizer::IsWhitespace(c))
             continue;
-        const int value = hexValue(c);
+        const int value = PdfTokenizer::HexValue(c);
         if (value < 0) {
             PdfReportError(0, "PdfParser::ASCIIHexDecode: Illegal character.");
             setComplete(complete, false);

@@ -1,6 +1,7 @@
 #include "PdfFaxDecoder.h"
 
 #include "PdfDataSource.h"
+#include "PdfDecodeLimits.h"
 #include "PdfReportError.h"
 
 #include <algorithm>
@@ -176,7 +177,7 @@ bool PdfFaxDecoder::Init(PdfDataSource* output, int k, int columns, int rows, bo
     }
     m_columns = columns;
     m_rowBytes = (columns + 7) / 8;
-    m_maxRows = int(std::min<qint64>(MaxImageBytes / m_rowBytes, INT_MAX));
+    m_maxRows = int(std::min<qint64>(PdfMaxDecodedBytes() / m_rowBytes, INT_MAX));
     m_rowsKnown = rows > 0;
     if (m_rowsKnown && rows > m_maxRows) {
         PdfReportError(0, QString("PdfFaxDecoder::Init: %1 x %2 pixels exceed the decode limit; %3 rows are decoded.")

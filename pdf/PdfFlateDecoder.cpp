@@ -28,6 +28,7 @@ PdfFlateDecoder::Result PdfFlateDecoder::Decode(const char* bytes, qint64 count,
     for (;;) {
         if (produced == capacity) {
             if (capacity >= maxOutput) {
+                PdfReportError(0, "PdfFlateDecoder::Decode: Decoded size limit reached.");
                 result = TooLarge;
                 break;
             }

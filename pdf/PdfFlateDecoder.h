@@ -9,6 +9,7 @@ class PdfFlateDecoder
 public:
     enum Result { Complete, Damaged, Truncated, TooLarge };
 
-    // Inflates count bytes of zlib-wrapped data into output, at most maxOutput bytes.
+    // Inflates count bytes of zlib-wrapped data into output, at most maxOutput bytes
+    // (reaching it ends inflation with a message and TooLarge).
     static Result Decode(const char* bytes, qint64 count, QByteArray& output, qint64 maxOutput);
 };

@@ -110,6 +110,16 @@ int largestComponent(const opj_image_t* image, const QVector<int>& components)
     return best;
 }
 
+// The library decodes every component into its own buffer of 32-bit ints, which is what
+// it allocates whatever the output keeps.
+qint64 libraryBytes(const opj_image_t* image)
+{
+    qint64 bytes = 0;
+    for (OPJ_UINT32 c = 0; c < image->numcomps; ++c)
+        bytes += qint64(image->comps[c].w) * image->comps[c].h * qint64(sizeof(OPJ_INT32));
+    return bytes;
+}
+
 qint64 outputBytes(const opj_image_t* image, const QVector<int>& components)
 {
     const opj_image_comp_t& ref = image->comps[largestComponent(image, components)];
@@ -282,7 +292,8 @@ bool PdfJpxDecoder::Decode(PdfDataSource* input)
     if (image->numcomps > OPJ_UINT32(kPdfMaxJpxComponents))
         return fail("error: too much components");
     // Refused from the header, before the library allocates its sample buffers.
-    if (outputBytes(image.get(), allComponents(image.get())) > PdfMaxDecodedBytes())
+    if (outputBytes(image.get(), allComponents(image.get())) > PdfMaxDecodedBytes()
+        || libraryBytes(image.get()) > PdfMaxDecodedBytes())
         return fail("PdfJpxDecoder::Decode: Image larger than the decoded size limit.");
     if (!opj_decode(codec.get(), stream.get(), image.get())
         || !opj_end_decompress(codec.get(), stream.get()))

@@ -36,8 +36,8 @@ constexpr int MinClassicXRefEntryBytes = 6;
 // Widest field of a cross-reference stream entry accepted, in bytes.
 constexpr int MaxXRefFieldWidth = 8;
 
-// Decoded bytes kept per filter step; inflation stops there (the data is then incomplete).
-constexpr qint64 MaxDecodedStreamBytes = qint64(512) * 1024 * 1024;
+// The decoded size of a stream is bounded by PdfMaxDecodedBytes() (PdfDecodeLimits.h),
+// with a test hook to lower it.
 
 // Page-tree recursion and the /Parent chain of an inherited attribute.
 constexpr int MaxPageTreeDepth = 256;

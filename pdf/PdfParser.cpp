@@ -1,12 +1,19 @@
 #include "PdfParser.h"
 
 #include "PdfArray.h"
+#include "PdfAscii85Decoder.h"
+#include "PdfAsciiHexDecoder.h"
 #include "PdfBoolean.h"
+#include "PdfCcittFaxDecode.h"
+#include "PdfDctDecoder.h"
+#include "PdfDecodeLimits.h"
 #include "PdfDictionary.h"
 #include "PdfFlateDecoder.h"
 #include "PdfIndirectReference.h"
+#include "PdfJpxDecoder.h"
 #include "PdfLimits.h"
 #include "PdfLiteral.h"
+#include "PdfLzwDecoder.h"
 #include "PdfName.h"
 #include "PdfNull.h"
 #include "PdfNumber.h"
@@ -931,54 +938,62 @@ void PdfParser::GetStreamBytes(PdfStream* stream)
     else if (parms.kind() == PdfObject::KindArray)
         parameters = parms.as<PdfArray>()->Items();
 
-    bool incomplete = false;
+    // A step that decodes nothing (an unsupported filter, refused data) ends the chain:
+    // the filters after it would only misread its undecoded bytes. A step that decodes
+    // part of its data hands that part on: the start of a damaged image is still worth
+    // showing, and the stream is marked as incompletely decoded either way.
+    bool complete = true;
     for (int i = 0; i < filters.size(); ++i) {
         PdfDataSource* input = stream->Data();
         input->Seek(0);
         const bool hasParameters = i < parameters.size();
-        PdfDataSource* output = runFilter(filters[i], input, hasParameters ? parameters[i] : nullptr, hasParameters, incomplete);
-        if (output && output != input)
-            stream->SetData(output);   // deletes the previous data
+        bool stepComplete = true;
+        PdfDataSource* output = runFilter(filters[i], input, hasParameters ? parameters[i] : nullptr, hasParameters,
+                                          stream, stepComplete);
+        if (!output || output == input) {
+            complete = false;
+            break;
+        }
+        stream->SetData(output);   // deletes the previous data
+        complete = complete && stepComplete;
     }
-    if (incomplete)
+    if (!complete)
         stream->SetIncompletelyDecoded(true);
 }
 
-PdfDataSource* PdfParser::runFilter(const QString& name, PdfDataSource* input, PdfObject* parameters, bool hasParameters, bool& incomplete)
+PdfDataSource* PdfParser::runFilter(const QString& name, PdfDataSource* input, PdfObject* parameters,
+                                    bool hasParameters, PdfStream* stream, bool& complete)
 {
-    // A decoder that may be followed by the predictor: q is its output, r the predictor's.
+    // Flate and LZW may be followed by the predictor: q is the decoder's output, r the
+    // predictor's. A refused LZW hands back its input, which is neither predicted nor
+    // deleted here (the stream still owns it).
     auto withPredictor = [&](PdfDataSource* q) -> PdfDataSource* {
-        if (!q || !hasParameters)
+        if (!q || q == input || !hasParameters)
             return q;
-        PdfDataSource* r = DecodePredictor(q, parameters);
+        bool predicted = true;
+        PdfDataSource* r = DecodePredictor(q, parameters, &predicted);
         if (r != q && q != input)
             delete q;
+        complete = complete && predicted;
         return r;
     };
 
-    PdfDataSource* output = nullptr;
-    if (name == QLatin1String("FlateDecode") || name == QLatin1String("Fl")) {
-        output = withPredictor(FlateDecode(input));
-        incomplete = incomplete || m_lastFlateIncomplete;
-        return output;
-    }
+    if (name == QLatin1String("FlateDecode") || name == QLatin1String("Fl"))
+        return withPredictor(FlateDecode(input, &complete));
     if (name == QLatin1String("LZWDecode"))
-        output = withPredictor(LZWDecode(input));
-    else if (name == QLatin1String("ASCIIHexDecode") || name == QLatin1String("AHx"))
-        output = ASCIIHexDecode(input);
-    else if (name == QLatin1String("ASCII85Decode") || name == QLatin1String("A85"))
-        output = ASCII85Decode(input);
-    else if (name == QLatin1String("DCTDecode") || name == QLatin1String("DCT"))
-        output = DCTDecode(input);
-    else if (name == QLatin1String("JPXDecode"))
-        output = JPXDecode(input);
-    else if (name == QLatin1String("CCITTFaxDecode") || name == QLatin1String("CCF"))
-        output = hasParameters ? CCITTFaxDecode(input, parameters) : input;
-    else
-        output = reportUnsupportedFilter(name);
-    if (!output)
-        incomplete = true;
-    return output;
+        return withPredictor(LZWDecode(input, &complete));
+    if (name == QLatin1String("ASCIIHexDecode") || name == QLatin1String("AHx"))
+        return ASCIIHexDecode(input, &complete);
+    if (name == QLatin1String("ASCII85Decode") || name == QLatin1String("A85"))
+        return ASCII85Decode(input, &complete);
+    if (name == QLatin1String("DCTDecode") || name == QLatin1String("DCT"))
+        return DCTDecode(input, &complete);
+    if (name == QLatin1String("JPXDecode"))
+        return JPXDecode(input, &complete);
+    if (name == QLatin1String("CCITTFaxDecode") || name == QLatin1String("CCF"))
+        return CCITTFaxDecode(input, parameters, stream, &complete);
+    complete = false;
+    return reportUnsupportedFilter(name);
 }
 
 PdfDataSource* PdfParser::reportUnsupportedFilter(const QString& name)
@@ -987,49 +1002,78 @@ PdfDataSource* PdfParser::reportUnsupportedFilter(const QString& name)
     return nullptr;
 }
 
-// The decoders below are built as classes of their own; until each is wired in here, its
-// filter passes the data on undecoded, reported like any unknown filter.
-PdfDataSource* PdfParser::LZWDecode(PdfDataSource*)
+PdfDataSource* PdfParser::LZWDecode(PdfDataSource* input, bool* complete)
 {
-    return reportUnsupportedFilter(QStringLiteral("LZWDecode"));
+    return PdfLzwDecoder::DecodeStream(input, complete);
 }
 
-PdfDataSource* PdfParser::ASCIIHexDecode(PdfDataSource*)
+PdfDataSource* PdfParser::ASCIIHexDecode(PdfDataSource* input, bool* complete)
 {
-    return reportUnsupportedFilter(QStringLiteral("ASCIIHexDecode"));
+    return PdfAsciiHexDecoder::DecodeStream(input, complete);
 }
 
-PdfDataSource* PdfParser::ASCII85Decode(PdfDataSource*)
+PdfDataSource* PdfParser::ASCII85Decode(PdfDataSource* input, bool* complete)
 {
-    return reportUnsupportedFilter(QStringLiteral("ASCII85Decode"));
+    return PdfAscii85Decoder::DecodeStream(input, complete);
 }
 
-PdfDataSource* PdfParser::DCTDecode(PdfDataSource*)
+PdfDataSource* PdfParser::DCTDecode(PdfDataSource* input, bool* complete)
 {
-    return reportUnsupportedFilter(QStringLiteral("DCTDecode"));
+    return PdfDctDecoder::DecodeStream(input, complete);
 }
 
-PdfDataSource* PdfParser::JPXDecode(PdfDataSource*)
+PdfDataSource* PdfParser::JPXDecode(PdfDataSource* input, bool* complete)
 {
-    return reportUnsupportedFilter(QStringLiteral("JPXDecode"));
+    return PdfJpxDecoder::DecodeStream(input, complete);
 }
 
-PdfDataSource* PdfParser::CCITTFaxDecode(PdfDataSource*, PdfObject*)
+PdfDataSource* PdfParser::CCITTFaxDecode(PdfDataSource* input, PdfObject* parameters, PdfStream* stream, bool* complete)
 {
-    return reportUnsupportedFilter(QStringLiteral("CCITTFaxDecode"));
+    // Every entry has its default, and so has a missing /DecodeParms (or one that is no
+    // dictionary): fax data is always decoded, never handed on as it is.
+    const PdfDictionary* dict = parameters && parameters->Kind() == PdfObject::KindDictionary
+        ? static_cast<const PdfDictionary*>(parameters) : nullptr;
+    auto lookup = [&](const PdfDictionary* d, const char* key, int kind, auto read, auto fallback) {
+        if (!d)
+            return fallback;
+        PdfObjectHolder value(ResolveReference(d->GetKey(QLatin1String(key))));
+        return value.kind() == kind ? read(value.get()) : fallback;
+    };
+    auto number = [&](const PdfDictionary* d, const char* key, int fallback) {
+        return lookup(d, key, PdfObject::KindNumber, [](PdfObject* o) { return static_cast<PdfNumber*>(o)->IntValue(); },
+                      fallback);
+    };
+    auto boolean = [&](const char* key, bool fallback) {
+        return lookup(dict, key, PdfObject::KindBoolean, [](PdfObject* o) { return static_cast<PdfBoolean*>(o)->Value(); },
+                      fallback);
+    };
+    PdfFaxParameters fax;
+    fax.k = number(dict, "K", fax.k);
+    fax.columns = number(dict, "Columns", fax.columns);
+    fax.rows = number(dict, "Rows", fax.rows);
+    fax.encodedByteAlign = boolean("EncodedByteAlign", fax.encodedByteAlign);
+    fax.blackIs1 = boolean("BlackIs1", fax.blackIs1);
+    fax.imageHeight = number(stream ? stream->Dictionary() : nullptr, "Height", 0);
+    PdfFaxDecodeResult result = PdfCcittFaxDecode(*input, fax);
+    if (complete)
+        *complete = result.completed;
+    return result.output ? result.output.release() : new PdfDataSource;
 }
 
-PdfDataSource* PdfParser::FlateDecode(PdfDataSource* input)
+PdfDataSource* PdfParser::FlateDecode(PdfDataSource* input, bool* complete)
 {
     QByteArray output;
     const PdfFlateDecoder::Result result
-        = PdfFlateDecoder::Decode(input->Bytes(), input->Length(), output, PdfLimits::MaxDecodedStreamBytes);
-    m_lastFlateIncomplete = result != PdfFlateDecoder::Complete;
+        = PdfFlateDecoder::Decode(input->Bytes(), input->Length(), output, PdfMaxDecodedBytes());
+    if (complete)
+        *complete = result == PdfFlateDecoder::Complete;
     return new PdfDataSource(output);
 }
 
-PdfDataSource* PdfParser::DecodePredictor(PdfDataSource* input, PdfObject* parameters)
+PdfDataSource* PdfParser::DecodePredictor(PdfDataSource* input, PdfObject* parameters, bool* complete)
 {
+    if (complete)
+        *complete = true;
     if (!parameters || parameters->Kind() != PdfObject::KindDictionary)
         return input;
     const auto* dict = static_cast<PdfDictionary*>(parameters);
@@ -1046,14 +1090,18 @@ PdfDataSource* PdfParser::DecodePredictor(PdfDataSource* input, PdfObject* param
     const qint64 columns = intParameter("Columns", 1);
     const qint64 colors = intParameter("Colors", 1);
     const qint64 bits = intParameter("BitsPerComponent", 8);
-    // Computed in floating point first: three ints multiplied can overflow 64 bits.
-    const double bitsPerRow = double(columns) * double(colors) * double(bits);
-    if (bitsPerRow + 7 < 8)
-        return input;   // no row: nothing to undo
+    // Each factor fits an int, so Colors x Bits fits 64 bits; the whole row may not.
+    qint64 bitsPerRow = 0;
+    if (columns < 1 || colors < 1 || bits < 1 || __builtin_mul_overflow(columns * colors, bits, &bitsPerRow)) {
+        PdfReportError(0, "PdfParser::DecodePredictor: Row width out of range.");
+        if (complete)
+            *complete = false;
+        return input;
+    }
+    const qint64 rowLength = bitsPerRow / 8 + (bitsPerRow % 8 != 0 ? 1 : 0);
     const qint64 inputLength = input->Length();
-    if ((bitsPerRow + 7) / 8 > double(inputLength))
+    if (rowLength > inputLength)
         return new PdfDataSource;   // not even one row
-    const qint64 rowLength = (qint64(bitsPerRow) + 7) / 8;
     const qint64 bytesPerPixel = std::clamp<qint64>((colors * bits + 7) / 8, 1, rowLength);
     return new PdfDataSource(PdfPngPredictor::Decode(input->Bytes(), inputLength, rowLength, int(bytesPerPixel)));
 }

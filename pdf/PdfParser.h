@@ -107,8 +107,9 @@ public:
 
     // Decoders of the filter chain: input read from 0 and never destroyed; the result is
     // a new source (the caller's), the input itself, or null when nothing was decoded.
-    PdfDataSource* FlateDecode(PdfDataSource* input);
-    PdfDataSource* DecodePredictor(PdfDataSource* input, PdfObject* parameters);
+    // *complete (when given) says whether the step decoded all of its data.
+    PdfDataSource* FlateDecode(PdfDataSource* input, bool* complete = nullptr);
+    PdfDataSource* DecodePredictor(PdfDataSource* input, PdfObject* parameters, bool* complete = nullptr);
 
     // Parsing at the current tokenizer position (file syntax).
     PdfObject* ParseObject();
@@ -141,14 +142,17 @@ private:
     void CollectContents(PdfObject* object, QVector<PdfObject*>& contents, QSet<int>& arrays, int depth,
         QVector<int>* referenceNumbers);
 
-    // Filters handed to their decoders; those not yet built report themselves unsupported.
-    PdfDataSource* runFilter(const QString& name, PdfDataSource* input, PdfObject* parameters, bool hasParameters, bool& incomplete);
-    PdfDataSource* LZWDecode(PdfDataSource* input);
-    PdfDataSource* ASCIIHexDecode(PdfDataSource* input);
-    PdfDataSource* ASCII85Decode(PdfDataSource* input);
-    PdfDataSource* DCTDecode(PdfDataSource* input);
-    PdfDataSource* JPXDecode(PdfDataSource* input);
-    PdfDataSource* CCITTFaxDecode(PdfDataSource* input, PdfObject* parameters);
+    // One filter step over input: the decoder's result, or null for an unsupported filter.
+    // complete is cleared when the step decoded only part of its data, or none.
+    PdfDataSource* runFilter(const QString& name, PdfDataSource* input, PdfObject* parameters, bool hasParameters,
+                             PdfStream* stream, bool& complete);
+    PdfDataSource* LZWDecode(PdfDataSource* input, bool* complete);
+    PdfDataSource* ASCIIHexDecode(PdfDataSource* input, bool* complete);
+    PdfDataSource* ASCII85Decode(PdfDataSource* input, bool* complete);
+    PdfDataSource* DCTDecode(PdfDataSource* input, bool* complete);
+    PdfDataSource* JPXDecode(PdfDataSource* input, bool* complete);
+    // The image's /Height stands in for a missing /Rows.
+    PdfDataSource* CCITTFaxDecode(PdfDataSource* input, PdfObject* parameters, PdfStream* stream, bool* complete);
     PdfDataSource* reportUnsupportedFilter(const QString& name);
 
     QString m_fileName;
@@ -176,7 +180,6 @@ private:
     int m_currentGeneration = 0;
     int m_nestingDepth = 0;
     bool m_nestingExceeded = false;
-    bool m_lastFlateIncomplete = false;
     bool m_loaded = false;
     bool m_encrypted = false;
     bool m_unsupported = false;

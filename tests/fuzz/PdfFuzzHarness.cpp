@@ -1,5 +1,6 @@
 #include "PdfFuzzHarness.h"
 
+#include "PdfDecodeLimits.h"
 #include "PdfInfo.h"
 #include "PdfObjectHolder.h"
 #include "PdfParser.h"
@@ -7,8 +8,13 @@
 #include <QByteArray>
 #include <QVector>
 
+namespace {
+constexpr qint64 kFuzzMaxDecodedBytes = qint64(8) << 20;
+}
+
 void PdfFuzzOneInput(const uint8_t* data, size_t size)
 {
+    PdfSetMaxDecodedBytesForTesting(kFuzzMaxDecodedBytes);
     PdfParser parser(QByteArray(reinterpret_cast<const char*>(data), int(size)));
     if (!parser.IsLoaded())
         return;

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QString>
 
 #include <cstdio>
 
@@ -18,6 +19,13 @@ void document(PdfFixtureBuilder& b)
     b.stream(4, "/Filter /FlateDecode", PdfFixtureBuilder::deflate("BT /F1 12 Tf (Hi) Tj ET"));
     b.object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
     b.object(9, "<< /Type /Outlines /Count 0 >>");
+}
+
+// A committed decoder fixture (tests/data/...), embedded as stream data.
+QByteArray fixture(const char* relative)
+{
+    QFile file(QStringLiteral(TEST_DATA_DIR "/") + QLatin1String(relative));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 bool write(const QString& dir, const QString& name, const QByteArray& bytes)
@@ -102,6 +110,43 @@ int main(int argc, char** argv)
         PdfFixtureBuilder::deflate(PdfFixtureBuilder::pngPredict("abcdef", 2, 2)));
     filters.classicXRef("/Root 1 0 R");
     ok &= write(dir, "seed-filters.pdf", filters.data());
+
+    // Streams of every filter, the images in seeds of their own so that mutations reach them.
+    PdfFixtureBuilder text;
+    document(text);
+    text.stream(6, "/Filter /ASCIIHexDecode", "61 62 6>");
+    text.stream(7, "/Filter /A85", "9jqo^zBl7Q+~>");
+    text.stream(8, "/Filter /LZWDecode", QByteArray::fromHex("800b6050220c0c8501"));
+    text.stream(10, "/Filter [/A85 /LZWDecode] /DecodeParms [null << /Predictor 12 /Columns 3 /Colors 1 >>]",
+        "J.#a]+q+m6!<~>");
+    text.stream(11, "/Filter [/LZWDecode /Fl] /DecodeParms [<< /Predictor 11 >>]", QByteArray::fromHex("000102"));
+    text.stream(12, "/Filter [/RunLengthDecode /AHx]", QByteArray::fromHex("02616263fe7a80"));
+    text.classicXRef("/Root 1 0 R");
+    ok &= write(dir, "seed-text-filters.pdf", text.data());
+
+    PdfFixtureBuilder dct;
+    document(dct);
+    dct.stream(6, "/Type /XObject /Subtype /Image /Width 16 /Height 16 /Filter /DCTDecode", fixture("decoders/dct-gray.jpg"));
+    dct.stream(7, "/Filter [/AHx /DCT]", fixture("decoders/dct-cmyk-adobe.jpg").toHex());
+    dct.classicXRef("/Root 1 0 R");
+    ok &= write(dir, "seed-dct.pdf", dct.data());
+
+    PdfFixtureBuilder jpx;
+    document(jpx);
+    jpx.stream(6, "/Type /XObject /Subtype /Image /Filter /JPXDecode", fixture("decoders/jpx-gray8.j2k"));
+    jpx.stream(7, "/Filter /JPXDecode", fixture("decoders/jpx-sycc420.jp2"));
+    jpx.classicXRef("/Root 1 0 R");
+    ok &= write(dir, "seed-jpx.pdf", jpx.data());
+
+    PdfFixtureBuilder fax;
+    document(fax);
+    fax.stream(6, "/Filter /CCITTFaxDecode /DecodeParms << /K -1 /Columns 203 /Rows 60 /BlackIs1 true >>",
+        fixture("ccitt/g4-203x60.fax"));
+    fax.stream(7, "/Filter /CCF /DP << /K 4 /Columns 203 /EncodedByteAlign true >> /Height 60",
+        fixture("ccitt/g3-k4-align-203x60.fax"));
+    fax.stream(8, "/Filter /CCITTFaxDecode /Height 2", QByteArray::fromHex("0010"));
+    fax.classicXRef("/Root 1 0 R");
+    ok &= write(dir, "seed-ccitt.pdf", fax.data());
 
     PdfFixtureBuilder strings;
     document(strings);

@@ -1,5 +1,6 @@
 #include "PdfCcittFaxDecode.h"
 #include "PdfDataSource.h"
+#include "PdfDecodeLimits.h"
 #include "PdfFaxDecoder.h"
 
 #include "PdfErrorRecorder.h"
@@ -286,16 +287,20 @@ void tst_PdfFaxDecoder::badSizes()
 void tst_PdfFaxDecoder::rowsCutToDecodeLimit()
 {
     // Columns x Rows far beyond the limit: checked before allocating, rows cut to fit.
+    // The cap is lowered so that the image it allows stays small.
+    const qint64 cap = qint64(4) << 20;
+    PdfSetMaxDecodedBytesForTesting(cap);
+    struct RestoreCap { ~RestoreCap() { PdfSetMaxDecodedBytesForTesting(0); } } restore;
     PdfErrorRecorder recorder;
     PdfDataSource output;
     PdfFaxDecoder decoder;
     const int columns = PdfFaxDecoder::MaxColumns;
     QVERIFY(decoder.Init(&output, -1, columns, INT_MAX, false, true));
-    const int rows = int(PdfFaxDecoder::MaxImageBytes / (columns / 8));
+    const int rows = int(cap / (columns / 8));
     QCOMPARE(decoder.Rows(), rows);
     const unsigned char data[] = { 0xFF };   // eight V0 rows
     QVERIFY(!decoder.Decode(data, 1));
-    QCOMPARE(output.Length(), PdfFaxDecoder::MaxImageBytes);
+    QCOMPARE(output.Length(), cap);
     QCOMPARE(decoder.DecodedRows(), 8);
     QCOMPARE(recorder.messages().size(), 1);
 }

@@ -1,7 +1,9 @@
-// The filter chain (raw read, /Length, filter and parameter lists), Flate and the PNG
-// predictors.
+// The filter chain (raw read, /Length, filter and parameter lists, where it stops and
+// when it marks a stream incompletely decoded), the decode cap on Flate and LZW, the PNG
+// predictors, and fax data through the chain.
 
 #include "PdfDataSource.h"
+#include "PdfDecodeLimits.h"
 #include "PdfDictionary.h"
 #include "PdfErrorRecorder.h"
 #include "PdfFixtureBuilder.h"
@@ -10,7 +12,9 @@
 #include "PdfObjectHolder.h"
 #include "PdfParser.h"
 #include "PdfStream.h"
+#include "TestData.h"
 
+#include <QHash>
 #include <QtTest>
 
 namespace {
@@ -38,6 +42,70 @@ QByteArray hex(const char* text)
     return QByteArray::fromHex(text);
 }
 
+QByteArray inverted(QByteArray bytes)
+{
+    for (char& c : bytes)
+        c = static_cast<char>(~c);
+    return bytes;
+}
+
+// PDF's LZW code layout (MSB first, 9 to 12 bits, the width one code early), a clear code
+// first and an end code last; once full the table is kept, so long runs make long codes.
+QByteArray lzwEncode(const QByteArray& data)
+{
+    QByteArray out;
+    quint64 bits = 0;
+    int count = 0;
+    auto put = [&](int code, int width) {
+        bits = bits << width | quint64(code);
+        count += width;
+        for (; count >= 8; count -= 8)
+            out.append(char(bits >> (count - 8)));
+        bits &= (quint64(1) << count) - 1;
+    };
+    auto widens = [](int next) { return next == 512 || next == 1024 || next == 2048; };
+    QHash<int, int> table;   // (prefix code << 8 | byte) to code
+    int next = 258;
+    int width = 9;
+    put(256, width);
+    int w = -1;
+    for (const char ch : data) {
+        const int c = static_cast<unsigned char>(ch);
+        if (w < 0) {
+            w = c;
+            continue;
+        }
+        const auto found = table.constFind(w << 8 | c);
+        if (found != table.constEnd()) {
+            w = *found;
+            continue;
+        }
+        put(w, width);
+        if (next < 4096) {
+            table.insert(w << 8 | c, next++);
+            if (widens(next))
+                ++width;
+        }
+        w = c;
+    }
+    if (w >= 0) {
+        put(w, width);
+        if (next < 4096 && widens(next + 1))   // the decoder adds an entry for it too
+            ++width;
+    }
+    put(257, width);
+    if (count > 0)
+        out.append(char(bits << (8 - count)));
+    return out;
+}
+
+// Lowers the decode cap for one test and restores it however the test ends.
+struct DecodeCap
+{
+    explicit DecodeCap(qint64 bytes) { PdfSetMaxDecodedBytesForTesting(bytes); }
+    ~DecodeCap() { PdfSetMaxDecodedBytesForTesting(0); }
+};
+
 PdfDictionary* predictorParameters(int predictor, int columns, int colors = -1, int bits = -1)
 {
     auto* dict = new PdfDictionary;
@@ -59,6 +127,10 @@ class tst_PdfFilterChain : public QObject
 private slots:
     void chain_data();
     void chain();
+    void decodeCap_data();
+    void decodeCap();
+    void ccitt_data();
+    void ccitt();
     void flateDamage_data();
     void flateDamage();
     void predictor_data();
@@ -70,6 +142,7 @@ void tst_PdfFilterChain::chain_data()
     QTest::addColumn<QByteArray>("dict");
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<bool>("incomplete");
     QTest::addColumn<QString>("message");
 
     const QByteArray text = "BT /F1 12 Tf (Hello) Tj ET";
@@ -77,26 +150,75 @@ void tst_PdfFilterChain::chain_data()
     const QByteArray rows = hex("0102030405060708090a");   // two rows of 5
     const QByteArray predicted = PdfFixtureBuilder::deflate(PdfFixtureBuilder::pngPredict(rows, 5, 2));
 
-    QTest::newRow("no filter gives the raw bytes") << QByteArray() << text << text << QString();
-    QTest::newRow("FlateDecode") << QByteArray("/Filter /FlateDecode") << packed << text << QString();
+    QTest::newRow("no filter gives the raw bytes") << QByteArray() << text << text << false << QString();
+    QTest::newRow("FlateDecode") << QByteArray("/Filter /FlateDecode") << packed << text << false << QString();
     QTest::newRow("Fl with DP Predictor 2 leaves the data")
-        << QByteArray("/Filter /Fl /DP << /Predictor 2 >>") << packed << text << QString();
+        << QByteArray("/Filter /Fl /DP << /Predictor 2 >>") << packed << text << false << QString();
     QTest::newRow("Flate then PNG predictor")
-        << QByteArray("/Filter /FlateDecode /DecodeParms << /Predictor 12 /Columns 5 >>") << predicted << rows << QString();
+        << QByteArray("/Filter /FlateDecode /DecodeParms << /Predictor 12 /Columns 5 >>") << predicted << rows
+        << false << QString();
     QTest::newRow("parameters in an array")
-        << QByteArray("/Filter [/FlateDecode] /DecodeParms [<< /Predictor 12 /Columns 5 >>]") << predicted << rows << QString();
+        << QByteArray("/Filter [/FlateDecode] /DecodeParms [<< /Predictor 12 /Columns 5 >>]") << predicted << rows
+        << false << QString();
     QTest::newRow("null parameters skip the predictor")
-        << QByteArray("/Filter [/FlateDecode] /DecodeParms [null]") << packed << text << QString();
-    QTest::newRow("unsupported filter passes its input on")
-        << QByteArray("/Filter [/RunLengthDecode /FlateDecode]") << packed << text
+        << QByteArray("/Filter [/FlateDecode] /DecodeParms [null]") << packed << text << false << QString();
+    QTest::newRow("ASCIIHex then Flate with the predictor")
+        << QByteArray("/Filter [/AHx /Fl] /DecodeParms [null << /Predictor 12 /Columns 5 >>]")
+        << predicted.toHex() + ">" << rows << false << QString();
+    QTest::newRow("predictor row width overflows")
+        << QByteArray("/Filter /Fl /DecodeParms << /Predictor 12 /Columns 2147483647 /Colors 2147483647 "
+                      "/BitsPerComponent 16 >>")
+        << packed << text << true << "PdfParser::DecodePredictor: Row width out of range.";
+
+    // Known vectors of the decoders, through the chain.
+    QTest::newRow("ASCIIHex odd digit count") << QByteArray("/Filter /ASCIIHexDecode") << QByteArray("61 62 6>")
+                                              << hex("616260") << false << QString();
+    QTest::newRow("ASCII85 group") << QByteArray("/Filter /A85") << QByteArray("9jqo^~>") << QByteArray("Man ")
+                                   << false << QString();
+    QTest::newRow("ASCII85 z") << QByteArray("/Filter /ASCII85Decode") << QByteArray("z~>")
+                               << QByteArray(4, '\0') << false << QString();
+    QTest::newRow("ASCII85 final group of two") << QByteArray("/Filter /ASCII85Decode") << QByteArray("9jn~>")
+                                                << QByteArray("Ma") << false << QString();
+    QTest::newRow("LZW example") << QByteArray("/Filter /LZWDecode") << hex("800b6050220c0c8501")
+                                 << QByteArray("-----A---B") << false << QString();
+
+    // An unsupported or refused filter ends the chain with its input as the data.
+    QTest::newRow("unsupported filter stops the chain")
+        << QByteArray("/Filter [/RunLengthDecode /FlateDecode]") << packed << packed << true
         << "PdfParser::GetStreamBytes: Filter RunLengthDecode not supported";
-    QTest::newRow("non-name filter item") << QByteArray("/Filter [5 /FlateDecode]") << packed << text
-                                          << "PdfParser::GetStreamBytes: Filter  not supported";
-    QTest::newRow("CCITT without parameters is not applied")
-        << QByteArray("/Filter /CCITTFaxDecode") << QByteArray("raw") << QByteArray("raw") << QString();
-    QTest::newRow("Length by reference") << QByteArray("/Length 5 0 R") << text << text << QString();
-    QTest::newRow("Length beyond the file gives empty data") << QByteArray("/Length 999999") << text << QByteArray() << QString();
-    QTest::newRow("missing Length gives empty data") << QByteArray("/Length /None") << text << QByteArray() << QString();
+    QTest::newRow("non-name filter item stops the chain")
+        << QByteArray("/Filter [5 /FlateDecode]") << packed << packed << true
+        << "PdfParser::GetStreamBytes: Filter  not supported";
+    QTest::newRow("unsupported filter after a decoded one keeps that step")
+        << QByteArray("/Filter [/FlateDecode /JBIG2Decode]") << packed << text << true
+        << "PdfParser::GetStreamBytes: Filter JBIG2Decode not supported";
+    QTest::newRow("ASCIIHex refusal stops the chain")
+        << QByteArray("/Filter [/AHx /FlateDecode]") << QByteArray("4G>") << QByteArray("4G>") << true
+        << "PdfParser::ASCIIHexDecode: Illegal character.";
+    QTest::newRow("ASCII85 illegal length stops the chain")
+        << QByteArray("/Filter [/A85 /FlateDecode]") << QByteArray("9jqo^9~>") << QByteArray("9jqo^9~>") << true
+        << "PdfParser::ASCII85Decode: Illegal length.";
+    QTest::newRow("ASCII85 illegal character")
+        << QByteArray("/Filter /ASCII85Decode") << QByteArray("9jqo^v~>") << QByteArray("9jqo^v~>") << true
+        << "PdfParser::ASCII85Decode: Illegal character.";
+    QTest::newRow("LZW 00 01 is refused before the predictor")
+        << QByteArray("/Filter [/LZWDecode /FlateDecode] /DecodeParms [<< /Predictor 12 /Columns 2 >>]")
+        << hex("0001020304") << hex("0001020304") << true << "PdfLzwDecoder::Decode: LZW flavour not supported.";
+
+    // Library failures: the image decoders give what they decoded, here nothing.
+    QTest::newRow("DCT without a header") << QByteArray("/Filter /DCTDecode") << QByteArray("not a JPEG")
+                                          << QByteArray() << true << "ERROR jpeg_read_header ";
+    QTest::newRow("JPX without a signature") << QByteArray("/Filter /JPXDecode") << QByteArray("not JPEG 2000")
+                                             << QByteArray() << true << "error: cannot load image data";
+    QTest::newRow("LZW damaged code keeps the start")
+        << QByteArray("/Filter /LZWDecode") << hex("800b60ffff") << QByteArray("-") << true
+        << "PdfLzwDecoder::Decode: Invalid code.";
+
+    QTest::newRow("Length by reference") << QByteArray("/Length 5 0 R") << text << text << false << QString();
+    QTest::newRow("Length beyond the file gives empty data")
+        << QByteArray("/Length 999999") << text << QByteArray() << false << QString();
+    QTest::newRow("missing Length gives empty data")
+        << QByteArray("/Length /None") << text << QByteArray() << false << QString();
 }
 
 void tst_PdfFilterChain::chain()
@@ -104,11 +226,93 @@ void tst_PdfFilterChain::chain()
     QFETCH(QByteArray, dict);
     QFETCH(QByteArray, data);
     QFETCH(QByteArray, expected);
+    QFETCH(bool, incomplete);
     QFETCH(QString, message);
     PdfErrorRecorder recorder;
-    QCOMPARE(decoded(dict, data), expected);
+    bool flagged = false;
+    QCOMPARE(decoded(dict, data, &flagged), expected);
+    QCOMPARE(flagged, incomplete);
     if (!message.isEmpty())
         QVERIFY2(recorder.contains(message), qPrintable(recorder.messages().join('\n')));
+}
+
+void tst_PdfFilterChain::decodeCap_data()
+{
+    QTest::addColumn<QByteArray>("dict");
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QString>("message");
+    // 4 MiB of zeros in a few kilobytes, against a cap of 1 MiB.
+    const QByteArray zeros(4 << 20, '\0');
+    QTest::newRow("Flate bomb") << QByteArray("/Filter /FlateDecode") << PdfFixtureBuilder::deflate(zeros)
+                                << "PdfFlateDecoder::Decode: Decoded size limit reached.";
+    QTest::newRow("LZW bomb") << QByteArray("/Filter /LZWDecode") << lzwEncode(zeros)
+                              << "PdfLzwDecoder::Decode: Decoded size limit reached.";
+    QTest::newRow("ASCIIHex then Flate bomb") << QByteArray("/Filter [/AHx /Fl]")
+                                              << PdfFixtureBuilder::deflate(zeros).toHex()
+                                              << "PdfFlateDecoder::Decode: Decoded size limit reached.";
+}
+
+void tst_PdfFilterChain::decodeCap()
+{
+    QFETCH(QByteArray, dict);
+    QFETCH(QByteArray, data);
+    QFETCH(QString, message);
+    QVERIFY(data.size() < 64 * 1024);
+    const qint64 cap = 1 << 20;
+    DecodeCap lowered(cap);
+    PdfErrorRecorder recorder;
+    bool incomplete = false;
+    const QByteArray out = decoded(dict, data, &incomplete);
+    // What was decoded up to the cap is kept.
+    QCOMPARE(out.size(), int(cap));
+    QCOMPARE(out, QByteArray(int(cap), '\0'));
+    QVERIFY(incomplete);
+    QCOMPARE(recorder.messages(), QStringList { message });
+}
+
+void tst_PdfFilterChain::ccitt_data()
+{
+    QTest::addColumn<QByteArray>("dict");
+    QTest::addColumn<QString>("encoded");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<bool>("incomplete");
+    // The .bits files hold 1 for black, as BlackIs1 true gives it; the filter's default
+    // (BlackIs1 false) gives every byte inverted.
+    const QByteArray shapes = TestData::read("ccitt/shapes-203x60.bits");
+    const QByteArray wide = TestData::read("ccitt/shapes-1728x40.bits");
+    QTest::newRow("G4, BlackIs1, Rows given")
+        << QByteArray("/Filter /CCITTFaxDecode /DecodeParms << /K -1 /Columns 203 /Rows 60 /BlackIs1 true >>")
+        << "g4-203x60.fax" << shapes << false;
+    QTest::newRow("G3 2-D byte-aligned, rows from the image height")
+        << QByteArray("/Filter /CCITTFaxDecode /DecodeParms << /K 4 /Columns 203 /EncodedByteAlign true >> /Height 60")
+        << "g3-k4-align-203x60.fax" << inverted(shapes) << false;
+    QTest::newRow("CCF under /DP") << QByteArray("/Filter /CCF /DP << /K -1 /Columns 203 /BlackIs1 true >> /Height 60")
+                                   << "tiff-g4-203x60.fax" << shapes << false;
+    QTest::newRow("no DecodeParms: the defaults apply")
+        << QByteArray("/Filter /CCITTFaxDecode /Height 40") << "g3-k0-eol-1728x40.fax" << inverted(wide) << false;
+    QTest::newRow("null parameters: the defaults apply")
+        << QByteArray("/Filter [/CCITTFaxDecode] /DecodeParms [null]") << "g3-k0-eol-1728x40.fax"
+        << inverted(wide) << false;
+    QTest::newRow("data ends early: full size, flagged")
+        << QByteArray("/Filter /CCITTFaxDecode /DecodeParms << /K -1 /Columns 203 /BlackIs1 true >> /Height 60")
+        << "g4-35of60-203x60.fax" << shapes.left(35 * 26) + QByteArray(25 * 26, '\0') << true;
+}
+
+void tst_PdfFilterChain::ccitt()
+{
+    QFETCH(QByteArray, dict);
+    QFETCH(QString, encoded);
+    QFETCH(QByteArray, expected);
+    QFETCH(bool, incomplete);
+    const QByteArray data = TestData::read("ccitt/" + encoded);
+    QVERIFY(!data.isEmpty());
+    QVERIFY(!expected.isEmpty());
+    PdfErrorRecorder recorder;
+    bool flagged = false;
+    const QByteArray out = decoded(dict, data, &flagged);
+    QCOMPARE(out.size(), expected.size());
+    QCOMPARE(out, expected);
+    QCOMPARE(flagged, incomplete);
 }
 
 void tst_PdfFilterChain::flateDamage_data()

@@ -160,15 +160,19 @@ void tst_PdfJpxDecoder::refuses()
 
 void tst_PdfJpxDecoder::refusesBeyondCap()
 {
-    PdfSetMaxDecodedBytesForTesting(21 * 13 * 3 - 1);
+    // The library decodes into 32-bit ints per sample: that, four times the output, is
+    // what has to fit under the cap, and it is checked from the header.
+    const qint64 libraryBytes = 21 * 13 * 3 * 4;
+    PdfSetMaxDecodedBytesForTesting(libraryBytes - 1);
     PdfErrorRecorder recorder;
     Decoded d = runDecoder(readFixture("jpx-rgb8.jp2"));
     QVERIFY(!d.complete);
     QCOMPARE(d.source->Length(), qint64(0));
     QCOMPARE(recorder.messages(),
              QStringList { "PdfJpxDecoder::Decode: Image larger than the decoded size limit." });
-    PdfSetMaxDecodedBytesForTesting(21 * 13 * 3);
+    PdfSetMaxDecodedBytesForTesting(libraryBytes);
     QVERIFY(runDecoder(readFixture("jpx-rgb8.jp2")).complete);
+    PdfSetMaxDecodedBytesForTesting(0);
 }
 
 void tst_PdfJpxDecoder::truncatedDoesNotCrash()
