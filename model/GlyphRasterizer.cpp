@@ -1,5 +1,6 @@
 #include "GlyphRasterizer.h"
 
+#include "FreeTypeBitmapRows.h"
 #include "ModelLimits.h"
 #include "Rounding.h"
 #include "Utilities.h"
@@ -10,8 +11,6 @@
 #include <climits>
 #include <cmath>
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
 
 namespace {
 
@@ -29,19 +28,6 @@ constexpr qint64 kCoordinateBound = 1 << 24;
 int boundedSum(qint64 a, qint64 b)
 {
     return int(std::clamp<qint64>(a + b, -kCoordinateBound, kCoordinateBound));
-}
-
-// FreeType stores rows top-down for a positive pitch and bottom-up for a negative one.
-const unsigned char* rowStart(const FT_Bitmap& bitmap, unsigned y)
-{
-    if (bitmap.pitch >= 0)
-        return bitmap.buffer + qptrdiff(y) * bitmap.pitch;
-    return bitmap.buffer + qptrdiff(bitmap.rows - 1 - y) * -qptrdiff(bitmap.pitch);
-}
-
-qptrdiff rowBytes(const FT_Bitmap& bitmap)
-{
-    return bitmap.pitch >= 0 ? qptrdiff(bitmap.pitch) : -qptrdiff(bitmap.pitch);
 }
 
 // c + a (255 - c) / 255, rounded to nearest.
@@ -190,9 +176,9 @@ bool GlyphRasterizer::takeCoverage(FT_Face face, Coverage& out)
         || qint64(bitmap.width) * bitmap.rows > ModelLimits::kMaxGlyphBitmapPixels)
         return false;
     const bool gray = bitmap.pixel_mode == FT_PIXEL_MODE_GRAY
-        && rowBytes(bitmap) >= qptrdiff(bitmap.width);
+        && freeTypeRowBytes(bitmap) >= qptrdiff(bitmap.width);
     const bool mono = bitmap.pixel_mode == FT_PIXEL_MODE_MONO
-        && rowBytes(bitmap) >= qptrdiff((bitmap.width + 7) / 8);
+        && freeTypeRowBytes(bitmap) >= qptrdiff((bitmap.width + 7) / 8);
     if (!gray && !mono)
         return false;
     out.left = face->glyph->bitmap_left;
@@ -202,7 +188,7 @@ bool GlyphRasterizer::takeCoverage(FT_Face face, Coverage& out)
     out.values.resize(out.width * out.rows);
     uchar* to = reinterpret_cast<uchar*>(out.values.data());
     for (unsigned y = 0; y < bitmap.rows; ++y, to += bitmap.width) {
-        const unsigned char* row = rowStart(bitmap, y);
+        const unsigned char* row = freeTypeRowStart(bitmap, y);
         if (gray) {
             std::copy(row, row + bitmap.width, to);
             continue;

@@ -1,5 +1,6 @@
 #include "Utilities.h"
 
+#include "FreeTypeBitmapRows.h"
 #include "ModelLimits.h"
 
 #include <QDir>
@@ -7,28 +8,13 @@
 #include <QStandardPaths>
 #include <QTextCodec>
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
 
 namespace {
-
-// FreeType stores rows top-down for a positive pitch and bottom-up for a negative one.
-const unsigned char* rowStart(const FT_Bitmap& bitmap, unsigned y)
-{
-    if (bitmap.pitch >= 0)
-        return bitmap.buffer + qptrdiff(y) * bitmap.pitch;
-    return bitmap.buffer + qptrdiff(bitmap.rows - 1 - y) * -qptrdiff(bitmap.pitch);
-}
-
-qptrdiff rowBytes(const FT_Bitmap& bitmap)
-{
-    return bitmap.pitch >= 0 ? qptrdiff(bitmap.pitch) : -qptrdiff(bitmap.pitch);
-}
 
 void convertGray(const FT_Bitmap& bitmap, QRgb rgb, QImage& image)
 {
     for (unsigned y = 0; y < bitmap.rows; ++y) {
-        const unsigned char* row = rowStart(bitmap, y);
+        const unsigned char* row = freeTypeRowStart(bitmap, y);
         QRgb* out = reinterpret_cast<QRgb*>(image.scanLine(int(y)));
         for (unsigned x = 0; x < bitmap.width; ++x)
             out[x] = (QRgb(row[x]) << 24) | rgb;
@@ -38,7 +24,7 @@ void convertGray(const FT_Bitmap& bitmap, QRgb rgb, QImage& image)
 void convertMono(const FT_Bitmap& bitmap, QRgb rgb, QImage& image)
 {
     for (unsigned y = 0; y < bitmap.rows; ++y) {
-        const unsigned char* row = rowStart(bitmap, y);
+        const unsigned char* row = freeTypeRowStart(bitmap, y);
         QRgb* out = reinterpret_cast<QRgb*>(image.scanLine(int(y)));
         for (unsigned x = 0; x < bitmap.width; ++x) {
             const bool set = (row[x / 8] >> (7 - x % 8)) & 1;
@@ -64,14 +50,14 @@ QImage glyphToImage(FT_Face face, const QColor& color)
     const QRgb rgb = QRgb(color.red() << 16 | color.green() << 8 | color.blue());
     switch (bitmap.pixel_mode) {
     case FT_PIXEL_MODE_GRAY:
-        if (rowBytes(bitmap) >= qptrdiff(bitmap.width)) {
+        if (freeTypeRowBytes(bitmap) >= qptrdiff(bitmap.width)) {
             convertGray(bitmap, rgb, image);
             break;
         }
         image.fill(Qt::transparent);
         break;
     case FT_PIXEL_MODE_MONO:
-        if (rowBytes(bitmap) >= qptrdiff((bitmap.width + 7) / 8)) {
+        if (freeTypeRowBytes(bitmap) >= qptrdiff((bitmap.width + 7) / 8)) {
             convertMono(bitmap, rgb, image);
             break;
         }
