@@ -987,9 +987,9 @@ PdfDataSource* PdfParser::runFilter(const QString& name, PdfDataSource* input, P
     if (name == QLatin1String("ASCII85Decode") || name == QLatin1String("A85"))
         return ASCII85Decode(input, &complete);
     if (name == QLatin1String("DCTDecode") || name == QLatin1String("DCT"))
-        return DCTDecode(input, &complete);
+        return DCTDecode(input, stream, &complete);
     if (name == QLatin1String("JPXDecode"))
-        return JPXDecode(input, &complete);
+        return JPXDecode(input, stream, &complete);
     if (name == QLatin1String("CCITTFaxDecode") || name == QLatin1String("CCF"))
         return CCITTFaxDecode(input, parameters, stream, &complete);
     complete = false;
@@ -1017,14 +1017,35 @@ PdfDataSource* PdfParser::ASCII85Decode(PdfDataSource* input, bool* complete)
     return PdfAscii85Decoder::DecodeStream(input, complete);
 }
 
-PdfDataSource* PdfParser::DCTDecode(PdfDataSource* input, bool* complete)
+PdfDataSource* PdfParser::DCTDecode(PdfDataSource* input, PdfStream* stream, bool* complete)
 {
-    return PdfDctDecoder::DecodeStream(input, complete);
+    PdfDctDecoder::Info info;
+    PdfDataSource* output = PdfDctDecoder::DecodeStream(input, complete, &info);
+    PdfDecodedImageInfo decoded;
+    decoded.valid = true;
+    decoded.width = info.width;
+    decoded.height = info.height;
+    decoded.components = info.components;
+    decoded.bitsPerComponent = info.components > 0 ? 8 : 0;
+    decoded.sourcePrecision = decoded.bitsPerComponent;
+    decoded.adobeMarker = info.adobeMarker;
+    stream->SetDecodedImageInfo(decoded);
+    return output;
 }
 
-PdfDataSource* PdfParser::JPXDecode(PdfDataSource* input, bool* complete)
+PdfDataSource* PdfParser::JPXDecode(PdfDataSource* input, PdfStream* stream, bool* complete)
 {
-    return PdfJpxDecoder::DecodeStream(input, complete);
+    PdfJpxDecoder::Info info;
+    PdfDataSource* output = PdfJpxDecoder::DecodeStream(input, complete, &info);
+    PdfDecodedImageInfo decoded;
+    decoded.valid = true;
+    decoded.width = info.width;
+    decoded.height = info.height;
+    decoded.components = info.components;
+    decoded.bitsPerComponent = info.bitsPerComponent;
+    decoded.sourcePrecision = info.sourcePrecision;
+    stream->SetDecodedImageInfo(decoded);
+    return output;
 }
 
 PdfDataSource* PdfParser::CCITTFaxDecode(PdfDataSource* input, PdfObject* parameters, PdfStream* stream, bool* complete)

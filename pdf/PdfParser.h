@@ -149,8 +149,8 @@ private:
     PdfDataSource* LZWDecode(PdfDataSource* input, bool* complete);
     PdfDataSource* ASCIIHexDecode(PdfDataSource* input, bool* complete);
     PdfDataSource* ASCII85Decode(PdfDataSource* input, bool* complete);
-    PdfDataSource* DCTDecode(PdfDataSource* input, bool* complete);
-    PdfDataSource* JPXDecode(PdfDataSource* input, bool* complete);
+    PdfDataSource* DCTDecode(PdfDataSource* input, PdfStream* stream, bool* complete);
+    PdfDataSource* JPXDecode(PdfDataSource* input, PdfStream* stream, bool* complete);
     // The image's /Height stands in for a missing /Rows.
     PdfDataSource* CCITTFaxDecode(PdfDataSource* input, PdfObject* parameters, PdfStream* stream, bool* complete);
     PdfDataSource* reportUnsupportedFilter(const QString& name);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PdfDecodedImageInfo.h"
 #include "PdfObject.h"
 
 #include <QString>
@@ -32,6 +33,9 @@ public:
     bool IsIncompletelyDecoded() const { return m_incompletelyDecoded; }
     void SetIncompletelyDecoded(bool incomplete) { m_incompletelyDecoded = incomplete; }
 
+    const PdfDecodedImageInfo& DecodedImageInfo() const { return m_imageInfo; }
+    void SetDecodedImageInfo(const PdfDecodedImageInfo& info) { m_imageInfo = info; }
+
     bool OffsetsParsed() const { return m_offsetsParsed; }
     void SetOffsets(const QVector<int>& offsets);
     const QVector<int>& Offsets() const { return m_offsets; }
@@ -46,6 +50,7 @@ private:
     std::unique_ptr<PdfDictionary> m_dictionary;
     std::unique_ptr<PdfDataSource> m_data;
     QVector<int> m_offsets;
+    PdfDecodedImageInfo m_imageInfo;
     bool m_offsetsParsed = false;
     bool m_incompletelyDecoded = false;
 };

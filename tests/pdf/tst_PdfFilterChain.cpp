@@ -37,6 +37,20 @@ QByteArray decoded(const QByteArray& dict, const QByteArray& data, bool* incompl
     return stream.as<PdfStream>()->Data()->Data();
 }
 
+// What the image decoders left on stream 4.
+PdfDecodedImageInfo decodedImageInfo(const QByteArray& dict, const QByteArray& data)
+{
+    PdfFixtureBuilder b;
+    b.object(1, "<< /Pages 2 0 R >>");
+    b.object(2, "<< /Type /Pages /Kids [] >>");
+    b.stream(4, dict, data);
+    b.classicXRef("/Root 1 0 R");
+    PdfParser parser(b.data());
+    PdfObjectHolder stream(parser.GetObject(4));
+    return stream.kind() == PdfObject::KindStream ? stream.as<PdfStream>()->DecodedImageInfo()
+                                                  : PdfDecodedImageInfo();
+}
+
 QByteArray hex(const char* text)
 {
     return QByteArray::fromHex(text);
@@ -135,6 +149,8 @@ private slots:
     void flateDamage();
     void predictor_data();
     void predictor();
+    void imageInfo_data();
+    void imageInfo();
 };
 
 void tst_PdfFilterChain::chain_data()
@@ -385,6 +401,42 @@ void tst_PdfFilterChain::predictor()
     if (out != &source)
         delete out;
     QCOMPARE(recorder.contains("PdfParser::DecodePredictor: PNG filter unknown."), input.startsWith('\x05'));
+}
+
+void tst_PdfFilterChain::imageInfo_data()
+{
+    QTest::addColumn<QByteArray>("dict");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("components");
+    QTest::addColumn<int>("bits");
+    QTest::addColumn<int>("sourcePrecision");
+    QTest::addColumn<bool>("adobeMarker");
+    // Sizes and component counts as Pillow and opj_dump report them for the fixtures.
+    QTest::newRow("DCT gray") << QByteArray("/Filter /DCTDecode") << "dct-gray.jpg" << 21 << 13 << 1 << 8 << 8 << false;
+    QTest::newRow("DCT CMYK with Adobe marker") << QByteArray("/Filter /DCTDecode") << "dct-cmyk-adobe.jpg"
+                                                << 21 << 13 << 4 << 8 << 8 << true;
+    QTest::newRow("JPX RGB 8-bit") << QByteArray("/Filter /JPXDecode") << "jpx-rgb8.jp2" << 21 << 13 << 3 << 8 << 8 << false;
+    QTest::newRow("JPX gray 16-bit") << QByteArray("/Filter /JPXDecode") << "jpx-gray16.jp2" << 19 << 11 << 1 << 8 << 16 << false;
+    QTest::newRow("JPX RGBA, alpha dropped") << QByteArray("/Filter /JPXDecode") << "jpx-rgba.jp2" << 18 << 10 << 3 << 8 << 8 << false;
+}
+
+void tst_PdfFilterChain::imageInfo()
+{
+    QFETCH(QByteArray, dict);
+    QFETCH(QString, file);
+    const QByteArray data = TestData::read("decoders/" + file);
+    QVERIFY(!data.isEmpty());
+    const PdfDecodedImageInfo info = decodedImageInfo(dict, data);
+    QVERIFY(info.valid);
+    QTEST(info.width, "width");
+    QTEST(info.height, "height");
+    QTEST(info.components, "components");
+    QTEST(info.bitsPerComponent, "bits");
+    QTEST(info.sourcePrecision, "sourcePrecision");
+    QTEST(info.adobeMarker, "adobeMarker");
+    QVERIFY(!decodedImageInfo("/Filter /FlateDecode", qCompress(QByteArray("x")).mid(4)).valid);
 }
 
 QTEST_GUILESS_MAIN(tst_PdfFilterChain)
