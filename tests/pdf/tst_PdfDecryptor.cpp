@@ -270,6 +270,11 @@ void tst_PdfDecryptor::handlerVariants_data()
     QTest::newRow("V4 without any /Length is 128 bits")
         << "r4-rc4-128.pdf" << Edits { { "/CFM /V2 /Length 16", "/CFM /V2" }, { "/Standard /Length 128", "/Standard" } }
         << true << true;
+    // Some writers store /P unsigned: 4294967292 is the same 32 bits as -4, so the same key.
+    QTest::newRow("P stored unsigned")
+        << "r4-aes-128.pdf"
+        << Edits { { "/Filter /Standard /Length 128 (/O <[0-9a-f]+>) /P -4", "/Filter /Standard \\1 /P 4294967292" } }
+        << true << true;
     QTest::newRow("crypt filter found by its name")
         << "r4-aes-128.pdf"
         << Edits { { "/StdCF <<", "/Mine1 <<" }, { "/StmF /StdCF", "/StmF /Mine1" }, { "/StrF /StdCF", "/StrF /Mine1" } }
