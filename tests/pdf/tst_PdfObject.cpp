@@ -9,6 +9,8 @@
 
 #include <QtTest>
 
+#include <climits>
+
 class tst_PdfObject : public QObject
 {
     Q_OBJECT
@@ -79,6 +81,9 @@ void tst_PdfObject::streamGetInt_data()
     QTest::newRow("Width 7.9") << "Width7.9" << 7;
     QTest::newRow("Width -3.7") << "Width-3.7" << -3;
     QTest::newRow("neither") << "" << -1;
+    QTest::newRow("beyond int saturates") << "Width99999999999" << INT_MAX;
+    QTest::newRow("below int saturates") << "Width-99999999999" << INT_MIN;
+    QTest::newRow("400 digits saturate") << ("Width" + QString(400, QChar('9'))) << INT_MAX;
 }
 
 void tst_PdfObject::streamGetInt()
