@@ -10,8 +10,22 @@
 #include <QThread>
 
 #include <algorithm>
+#include <climits>
 
 namespace {
+
+int boundedInt(qint64 v)
+{
+    return int(std::clamp<qint64>(v, INT_MIN, INT_MAX));
+}
+
+// QRect(left, top, width, height) computes the right and bottom in int: a box from a file
+// may lie at the end of the int range, so they are limited to it instead of wrapping.
+QRect boundedRect(int left, int top, int width, int height)
+{
+    return QRect(QPoint(left, top), QPoint(boundedInt(qint64(left) + width - 1),
+                                           boundedInt(qint64(top) + height - 1)));
+}
 
 // A path object's box: the control points widened by the pen and a margin of 5.
 QRect pathRect(const QPainterPath& path, const QPen& pen)
@@ -482,8 +496,8 @@ void Document::addTextRun(const PdfTextRun& run, int page)
         text.append(u ? QChar(u) : QChar(QChar::ReplacementCharacter));
     }
     const auto& box = run.boundingBox;
-    const QRect rect(roundHalfUp(box[0]), roundHalfUp(box[1]), roundHalfUp(box[2] - box[0]),
-                     roundHalfUp(box[3] - box[1]));
+    const QRect rect = boundedRect(roundHalfUp(box[0]), roundHalfUp(box[1]),
+                                   roundHalfUp(box[2] - box[0]), roundHalfUp(box[3] - box[1]));
     QVector<int> ids;
     QVector<QPointF> positions;
     ids.reserve(count);

@@ -6,6 +6,11 @@
 
 #include <QtTest>
 
+#include <climits>
+
+using RunBox = std::array<float, 4>;
+Q_DECLARE_METATYPE(RunBox)
+
 namespace {
 
 const QString kUrwType1 = QStringLiteral("/usr/share/fonts/type1/urw-base35/");
@@ -53,6 +58,8 @@ private slots:
     void addTextRunGlyphIds_data();
     void addTextRunGlyphIds();
     void addTextRunGeometry();
+    void addTextRunBoxAtIntLimits_data();
+    void addTextRunBoxAtIntLimits();
     void addTextRunRefusesInvalidIndices_data();
     void addTextRunRefusesInvalidIndices();
     void addGlyphTextLaysOutLine();
@@ -201,6 +208,37 @@ void tst_DocumentFactories::addTextRunGeometry()
              (QVector<QPointF> { QPointF(12.5f - 10.4f, 31 - 20.5f), QPointF(22.5f - 10.4f, 31 - 20.5f) }));
     QCOMPARE(s.face(), doc.fonts().at(0).face);
     QCOMPARE(s.text(), QStringLiteral("Hi"));
+}
+
+void tst_DocumentFactories::addTextRunBoxAtIntLimits_data()
+{
+    QTest::addColumn<RunBox>("box");
+    QTest::addColumn<QRect>("rect");
+
+    // 2.1e9 is exact in float; the far edges lie beyond the int range.
+    QTest::newRow("right past the int range")
+        << RunBox { { 2.1e9f, 0, 4.2e9f, 12 } }
+        << QRect(QPoint(2100000000, 0), QPoint(INT_MAX, 11));
+    QTest::newRow("bottom below the int range")
+        << RunBox { { 0, -2.1e9f, 10, -4.2e9f } }
+        << QRect(QPoint(0, -2100000000), QPoint(9, INT_MIN));
+}
+
+// A box from a file keeps its edges at the end of the int range instead of wrapping round.
+void tst_DocumentFactories::addTextRunBoxAtIntLimits()
+{
+    QFETCH(RunBox, box);
+    QFETCH(QRect, rect);
+    Document doc(nullptr, 100, 100);
+    doc.addPage(true, 100, 100);
+    PdfTextRun run;
+    run.fontIndex = loadData(doc, TestFace::dejaVuSans());
+    run.fontSize = 12;
+    run.boundingBox = box;
+    run.append(glyph('A', -65, box[0], box[1]));
+    doc.addTextRun(run, 0);
+    QCOMPARE(doc.currentShape().rect(), rect);
+    QCOMPARE(doc.currentShape().baseRect(), rect);
 }
 
 void tst_DocumentFactories::addTextRunRefusesInvalidIndices_data()
