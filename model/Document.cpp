@@ -28,16 +28,18 @@ QRect boundedRect(int left, int top, int width, int height)
 }
 
 // A path object's box: the control points widened by the pen and a margin of 5.
+// Path coordinates come from a file, so the sums are made in 64 bits and limited to int.
 QRect pathRect(const QPainterPath& path, const QPen& pen)
 {
-    const int w = pen.width();
-    const int h = (w + 1) / 2;
+    const qint64 w = pen.width();
+    const qint64 h = (w + 1) / 2;
     const QRectF c = path.controlPointRect();
-    const int left = truncateToInt(c.x() - h);
-    const int top = truncateToInt(c.y() - h);
-    const int right = left + truncateToInt(c.width() + w + 1);
-    const int bottom = top + truncateToInt(c.height() + w + 1);
-    return QRect(QPoint(left - 5, top - 5), QPoint(right + 5, bottom + 5));
+    const qint64 left = truncateToInt(c.x() - h);
+    const qint64 top = truncateToInt(c.y() - h);
+    const qint64 right = left + truncateToInt(c.width() + w + 1);
+    const qint64 bottom = top + truncateToInt(c.height() + w + 1);
+    return QRect(QPoint(boundedInt(left - 5), boundedInt(top - 5)),
+                 QPoint(boundedInt(right + 5), boundedInt(bottom + 5)));
 }
 
 QString pageMessage(const char* caller, int page)

@@ -10,6 +10,7 @@
 
 using RunBox = std::array<float, 4>;
 Q_DECLARE_METATYPE(RunBox)
+Q_DECLARE_METATYPE(QPainterPath)
 
 namespace {
 
@@ -69,6 +70,7 @@ private slots:
     void addTextSplitsLines();
     void addTextPixelSizeFromResolution_data();
     void addTextPixelSizeFromResolution();
+    void addPathRectangle_data();
     void addPathRectangle();
     void addImageAndImageFile();
     void addFormShapeRenamed();
@@ -384,17 +386,33 @@ void tst_DocumentFactories::addTextPixelSizeFromResolution()
     QCOMPARE(doc.currentShape().fontSize(), pixels);
 }
 
+void tst_DocumentFactories::addPathRectangle_data()
+{
+    QTest::addColumn<QPainterPath>("path");
+    QTest::addColumn<QRect>("rect");
+
+    QPainterPath cubic;
+    cubic.moveTo(10, 20);
+    cubic.cubicTo(30, 20, 10, 60, 30, 60);
+    QTest::newRow("control points 10-30 x 20-60") << cubic << QRect(QPoint(4, 14), QPoint(36, 66));
+    // A file's coordinates past the int range: the right edge stops at its end.
+    QPainterPath far;
+    far.moveTo(2.147e9, 0);
+    far.lineTo(2.2e9, 10);
+    QTest::newRow("right past the int range")
+        << far << QRect(QPoint(2146999994, -6), QPoint(INT_MAX, 16));
+}
+
 void tst_DocumentFactories::addPathRectangle()
 {
+    QFETCH(QPainterPath, path);
+    QFETCH(QRect, rect);
     Document doc(nullptr, 100, 100);
     doc.addPage(true, 100, 100);
-    QPainterPath path;
-    path.moveTo(10, 20);
-    path.cubicTo(30, 20, 10, 60, 30, 60);
     doc.addPath(path, QBrush(Qt::green), QPen(Qt::red, 1), -1);
     const Shape s = doc.currentShape();
     QCOMPARE(s.type(), int(Shape::Path));
-    QCOMPARE(s.rect(), QRect(QPoint(4, 14), QPoint(36, 66)));
+    QCOMPARE(s.rect(), rect);
     QCOMPARE(s.basePath(), path);
     QCOMPARE(s.pen(), QPen(Qt::red, 1));
 }
