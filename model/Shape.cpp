@@ -42,6 +42,21 @@ qint64 height64(const QRect& r)
     return qint64(r.bottom()) - r.top() + 1;
 }
 
+// Handles are computed in 64 bits: a rectangle from a file may lie at the end of the int
+// range, where left + right or right - 6 would wrap round.
+QRect handleAt(qint64 left, qint64 top)
+{
+    const qint64 last = Shape::HandleSize - 1;
+    return QRect(QPoint(boundedInt(left), boundedInt(top)),
+                 QPoint(boundedInt(left + last), boundedInt(top + last)));
+}
+
+// Integer division truncating toward zero, as for ints.
+qint64 middle(int a, int b)
+{
+    return (qint64(a) + b) / 2;
+}
+
 bool isEmptyPath(const QPainterPath& path)
 {
     const int n = path.elementCount();
@@ -212,53 +227,49 @@ void Shape::resizeFontSize(int size, bool adjustMatrix)
 QRect Shape::handleBottomRight() const
 {
     const QRect& r = m_displayRect;
-    return QRect(QPoint(r.right() - 6, r.bottom() - 6), QPoint(r.right(), r.bottom()));
+    return handleAt(qint64(r.right()) - 6, qint64(r.bottom()) - 6);
 }
 
 QRect Shape::handleBottomLeft() const
 {
     const QRect& r = m_displayRect;
-    return QRect(QPoint(r.left(), r.bottom() - 6), QPoint(r.left() + 6, r.bottom()));
+    return handleAt(r.left(), qint64(r.bottom()) - 6);
 }
 
 QRect Shape::handleTopLeft() const
 {
     const QRect& r = m_displayRect;
-    return QRect(QPoint(r.left(), r.top()), QPoint(r.left() + 6, r.top() + 6));
+    return handleAt(r.left(), r.top());
 }
 
 QRect Shape::handleTopRight() const
 {
     const QRect& r = m_displayRect;
-    return QRect(QPoint(r.right() - 6, r.top()), QPoint(r.right(), r.top() + 6));
+    return handleAt(qint64(r.right()) - 6, r.top());
 }
 
 QRect Shape::handleRightMiddle() const
 {
     const QRect& r = m_displayRect;
-    const int my = (r.top() + r.bottom()) / 2;
-    return QRect(QPoint(r.right() - 6, my - 3), QPoint(r.right(), my + 3));
+    return handleAt(qint64(r.right()) - 6, middle(r.top(), r.bottom()) - 3);
 }
 
 QRect Shape::handleLeftMiddle() const
 {
     const QRect& r = m_displayRect;
-    const int my = (r.top() + r.bottom()) / 2;
-    return QRect(QPoint(r.left(), my - 3), QPoint(r.left() + 6, my + 3));
+    return handleAt(r.left(), middle(r.top(), r.bottom()) - 3);
 }
 
 QRect Shape::handleBottomMiddle() const
 {
     const QRect& r = m_displayRect;
-    const int mx = (r.left() + r.right()) / 2;
-    return QRect(QPoint(mx - 3, r.bottom() - 6), QPoint(mx + 3, r.bottom()));
+    return handleAt(middle(r.left(), r.right()) - 3, qint64(r.bottom()) - 6);
 }
 
 QRect Shape::handleTopMiddle() const
 {
     const QRect& r = m_displayRect;
-    const int mx = (r.left() + r.right()) / 2;
-    return QRect(QPoint(mx - 3, r.top()), QPoint(mx + 3, r.top() + 6));
+    return handleAt(middle(r.left(), r.right()) - 3, r.top());
 }
 
 bool operator==(const Shape& a, const Shape& b)

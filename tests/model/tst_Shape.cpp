@@ -217,6 +217,18 @@ void tst_Shape::handles_data()
         << QVector<QRect> { corners(-6, -6, 0, 0), corners(-9, -6, -3, 0), corners(-9, -9, -3, -3),
                             corners(-6, -9, 0, -3), corners(-6, -7, 0, -1), corners(-9, -7, -3, -1),
                             corners(-7, -6, -1, 0), corners(-7, -9, -1, -3) };
+    // A rectangle from a file far out: left + right is beyond the int range.
+    const int k = 2000000000;
+    QTest::newRow("100 by 50 far out")
+        << corners(k, k, k + 99, k + 49)
+        << QVector<QRect> { corners(k + 93, k + 43, k + 99, k + 49),
+                            corners(k, k + 43, k + 6, k + 49),
+                            corners(k, k, k + 6, k + 6),
+                            corners(k + 93, k, k + 99, k + 6),
+                            corners(k + 93, k + 21, k + 99, k + 27),
+                            corners(k, k + 21, k + 6, k + 27),
+                            corners(k + 46, k + 43, k + 52, k + 49),
+                            corners(k + 46, k, k + 52, k + 6) };
 }
 
 void tst_Shape::handles()
