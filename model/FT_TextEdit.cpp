@@ -243,9 +243,14 @@ void FT_TextEdit::fitToGlyphs()
 
 void FT_TextEdit::renderGlyphs()
 {
-    QImage image(size(), QImage::Format_ARGB32);
     m_drawnX.clear();
     m_drawnAdvance.clear();
+    // Laid over a text box from a file the editor may be huge: no image, as for the shape.
+    if (qint64(width()) * height() > ModelLimits::kMaxTextImagePixels) {
+        m_image = QImage();
+        return;
+    }
+    QImage image(size(), QImage::Format_ARGB32);
     if (image.isNull()) {
         m_image = image;
         return;

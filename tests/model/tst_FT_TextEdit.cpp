@@ -90,6 +90,7 @@ private slots:
     void mismatchedListsDoNotEdit();
     void emptiedEditorKeepsItsHeight();
     void paintsGlyphsAndCaret();
+    void oversizedEditorMakesNoTextImage();
 };
 
 void tst_FT_TextEdit::initTestCase()
@@ -270,6 +271,21 @@ void tst_FT_TextEdit::paintsGlyphsAndCaret()
     QVERIFY(blue > 30);
     QCOMPARE(editor->image().size(), editor->size());
     QCOMPARE(shot.pixelColor(0, 0), QColor(Qt::black)); // the frame
+}
+
+// Over a text box from a file the editor can be huge; its glyph image is then not made, as
+// for the text shape itself, instead of a few hundred megabytes at every caret blink.
+void tst_FT_TextEdit::oversizedEditorMakesNoTextImage()
+{
+    QWidget page;
+    auto editor = openEditor(&page, "AB", { 0, 25 });
+    editor->setFixedSize(9000, 8000); // 72 million pixels
+    QImage target(20, 20, QImage::Format_ARGB32);
+    editor->render(&target);
+    QVERIFY(editor->image().isNull());
+    editor->setFixedSize(200, 40);
+    editor->render(&target);
+    QCOMPARE(editor->image().size(), QSize(200, 40));
 }
 
 QTEST_MAIN(tst_FT_TextEdit)
