@@ -8,6 +8,7 @@
 #include <QBrush>
 #include <QColor>
 #include <QImage>
+#include <QLocale>
 #include <QPainterPath>
 #include <QPen>
 #include <QRandomGenerator>
@@ -231,7 +232,8 @@ void QPdfStream::writeInfo()
     }
     const QDateTime now = m_clock().toUTC();
     writeRaw("\n/CreationDate ");
-    printByteString(now.toString(QStringLiteral("'D:'yyyyMMddHHmmss")), m_infoObject);
+    // QDateTime::toString follows the system locale, whose digits may not be ASCII.
+    printByteString(QLocale::c().toString(now, QStringLiteral("'D:'yyyyMMddHHmmss")), m_infoObject);
     writeRaw("\n>>\nendobj\n");
 }
 
