@@ -17,19 +17,28 @@ PdfEncodedImage PdfImageEncoder::encode(const QImage& image, bool jpegAllowed, i
     if (image.depth() == 1 && image.colorCount() == 0)
         return encodeStencil(image);
 
+    // One alpha byte per pixel, and three sample bytes per pixel when not JPEG.
+    const qint64 pixels = qint64(image.width()) * image.height();
+    const bool jpeg = jpegAllowed && jpegWriterAvailable();
+    if (pixels > maxBufferBytes || (!jpeg && 3 * pixels > maxBufferBytes))
+        return PdfEncodedImage();
     QImage converted = image;
     if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32)
         converted = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
                                                                   : QImage::Format_RGB32);
+    if (converted.isNull())
+        return PdfEncodedImage();
     PdfEncodedImage encoded;
     encoded.width = converted.width();
     encoded.height = converted.height();
     if (converted.format() == QImage::Format_ARGB32)
         splitAlpha(converted, encoded);
-    encoded.jpeg = jpegAllowed && jpegWriterAvailable();
+    encoded.jpeg = jpeg;
     if (encoded.jpeg)
         encoded.samples = jpegSamples(converted, jpegQuality);
     if (encoded.samples.isEmpty()) {   // no JPEG, or the JPEG writer failed
+        if (3 * pixels > maxBufferBytes)
+            return PdfEncodedImage();
         encoded.jpeg = false;
         encoded.samples = rgbSamples(converted);
     }
@@ -45,6 +54,8 @@ PdfEncodedImage PdfImageEncoder::encodeStencil(const QImage& image)
     encoded.height = msb.height();
     encoded.stencil = true;
     const int rowBytes = (msb.width() + 7) / 8;
+    if (msb.isNull() || qint64(rowBytes) * msb.height() > maxBufferBytes)
+        return PdfEncodedImage();
     encoded.samples.resize(rowBytes * msb.height());
     for (int y = 0; y < msb.height(); ++y)
         std::memcpy(encoded.samples.data() + y * rowBytes, msb.constScanLine(y), size_t(rowBytes));

@@ -8,6 +8,7 @@
 #include <QBrush>
 #include <QColor>
 #include <QImage>
+#include <QLocale>
 #include <QPainterPath>
 #include <QPen>
 #include <QRandomGenerator>
@@ -172,6 +173,10 @@ void QPdfStream::printByteString(const QString& text, int object)
 int QPdfStream::writeCompressed(const QByteArray& data, int object)
 {
     uLongf length = compressBound(uLong(data.size()));
+    if (qint64(length) > PdfImageEncoder::maxBufferBytes) {
+        recordError(QStringLiteral("QPdfStream::writeCompressed: Error in compress()"));
+        return 0;
+    }
     QByteArray compressed(int(length), Qt::Uninitialized);
     if (compress(reinterpret_cast<Bytef*>(compressed.data()), &length,
                  reinterpret_cast<const Bytef*>(data.constData()), uLong(data.size())) != Z_OK) {
@@ -231,7 +236,8 @@ void QPdfStream::writeInfo()
     }
     const QDateTime now = m_clock().toUTC();
     writeRaw("\n/CreationDate ");
-    printByteString(now.toString(QStringLiteral("'D:'yyyyMMddHHmmss")), m_infoObject);
+    // QDateTime::toString follows the system locale, whose digits may not be ASCII.
+    printByteString(QLocale::c().toString(now, QStringLiteral("'D:'yyyyMMddHHmmss")), m_infoObject);
     writeRaw("\n>>\nendobj\n");
 }
 
@@ -372,6 +378,11 @@ int QPdfStream::addImage(const QImage& image, qint64 cacheKey)
     if (cached != 0)
         return cached;
     const PdfEncodedImage encoded = PdfImageEncoder::encode(image, m_jpeg, m_jpegQuality);
+    if (encoded.samples.isEmpty()) {
+        recordError(QStringLiteral("QPdfStream::drawImage: an image of %1 x %2 pixels is too large")
+                        .arg(image.width()).arg(image.height()));
+        return -1;
+    }
     int object;
     if (encoded.stencil) {
         object = writeImage(encoded.samples, encoded.width, encoded.height, 1, 0, 0, false);

@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -300,6 +301,7 @@ void tst_QPdfStream::refusedSave_data()
     QTest::newRow("missing folder") << QStringLiteral("missing folder");
     QTest::newRow("user password beyond Latin-1") << QStringLiteral("user password");
     QTest::newRow("owner password beyond Latin-1") << QStringLiteral("owner password");
+    QTest::newRow("image too large for its samples") << QStringLiteral("huge image");
 }
 
 // A refused save leaves the old file as it was and no temporary file behind.
@@ -335,6 +337,20 @@ void tst_QPdfStream::refusedSave()
                 image.setPixel(x, y, qRgb((x * 7919 + y * 104729) % 256, (x * y) % 256, (x ^ y) % 256));
         return image;
     }();
+    // 720 million grey pixels: 2.16 GB as RGB samples, more than a byte array holds. The
+    // pages are never written to, so they cost no memory.
+    const int hugeWidth = 30000;
+    const int hugeHeight = 24000;
+    const size_t hugeBytes = size_t(hugeWidth) * hugeHeight;
+    void* hugePixels = failure == "huge image"
+        ? mmap(nullptr, hugeBytes, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0)
+        : MAP_FAILED;
+    auto unmap = qScopeGuard([&] {
+        if (hugePixels != MAP_FAILED)
+            munmap(hugePixels, hugeBytes);
+    });
+    if (failure == "huge image")
+        QVERIFY(hugePixels != MAP_FAILED);
     bool closed = true;
     QStringList errors;
     {
@@ -354,6 +370,11 @@ void tst_QPdfStream::refusedSave()
         if (failure != "no pages") {
             startPage(writer, { 300, 300 });
             writer.drawImage(QRectF(0, 0, 256, 256), noise, QRectF(0, 0, 256, 256));
+        }
+        if (failure == "huge image") {
+            const QImage huge(static_cast<const uchar*>(hugePixels), hugeWidth, hugeHeight, hugeWidth,
+                              QImage::Format_Grayscale8);
+            writer.drawImage(QRectF(0, 0, 300, 240), huge, QRectF(huge.rect()));
         }
         writer.writeOutlines();
         closed = writer.close();
