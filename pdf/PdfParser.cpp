@@ -80,12 +80,12 @@ private:
     T m_saved;
 };
 
-// Marks an object number as being parsed for the scope; refused on re-entry or when
-// too many parses are nested.
+// Marks an object number as being parsed for the scope; refused on re-entry, when too
+// many parses are nested, or when the outermost one has already caused too many.
 class ParsingGuard
 {
 public:
-    ParsingGuard(std::vector<int>& parsing, int number) : m_parsing(parsing)
+    ParsingGuard(std::vector<int>& parsing, int& nestedParses, int number) : m_parsing(parsing)
     {
         if (std::find(parsing.begin(), parsing.end(), number) != parsing.end()) {
             PdfReportError(number, "PdfParser::ParseSingleObject: Object is already being parsed.");
@@ -93,6 +93,12 @@ public:
         }
         if (int(parsing.size()) >= PdfLimits::MaxResolveDepth) {
             PdfReportError(number, "PdfParser::ParseSingleObject: Objects nested too deeply.");
+            return;
+        }
+        if (parsing.empty()) {
+            nestedParses = 0;
+        } else if (++nestedParses > PdfLimits::MaxNestedParses) {
+            PdfReportError(number, "PdfParser::ParseSingleObject: Too many objects parsed for one object.");
             return;
         }
         parsing.push_back(number);
@@ -742,7 +748,7 @@ PdfObject* PdfParser::ParseSingleObject(int objectNumber)
         return nullptr;
     if (entry.type == 1 && entry.offset < 0)
         return nullptr;
-    ParsingGuard guard(m_parsing, objectNumber);
+    ParsingGuard guard(m_parsing, m_nestedParses, objectNumber);
     if (!guard)
         return nullptr;
 
@@ -774,7 +780,7 @@ PdfStream* PdfParser::lookupObjectStream(int streamNumber)
     if (streamNumber < 0 || streamNumber >= int(m_entries.size()))
         return nullptr;
     const PdfXRefEntry entry = m_entries[size_t(streamNumber)];
-    ParsingGuard guard(m_parsing, streamNumber);
+    ParsingGuard guard(m_parsing, m_nestedParses, streamNumber);
     if (!guard)
         return nullptr;   // its own decoding asked for one of its objects
     if (entry.type != 1 || entry.offset < 0) {

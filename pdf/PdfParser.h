@@ -176,6 +176,7 @@ private:
     std::map<int, std::unique_ptr<PdfStream>> m_objectStreams;
     QSet<int> m_badObjectStreams;
     std::vector<int> m_parsing;             // objects being parsed: re-entry resolves to none
+    int m_nestedParses = 0;                 // parses beneath the outermost one in m_parsing
     int m_currentNumber = 0;
     int m_currentGeneration = 0;
     int m_nestingDepth = 0;
