@@ -1154,6 +1154,14 @@ bool PdfParser::ParsePageTree(PdfDictionary* node, int depth)
     }
     if (kids.kind() != PdfObject::KindArray)
         return true;
+    // A /Kids array named by reference is walked once: Pages nodes written directly in
+    // it have no number of their own to stop a tree that shares it from growing
+    // exponentially.
+    if (kids->ObjectNumber() >= 0) {
+        if (m_walkedKidsArrays.contains(kids->ObjectNumber()))
+            return true;
+        m_walkedKidsArrays.insert(kids->ObjectNumber());
+    }
     auto* array = kids.as<PdfArray>();
     bool result = true;
     for (int i = 0; i < array->Count(); ++i) {

@@ -167,6 +167,7 @@ private:
     PdfObject* m_catalog = nullptr;         // deleted when temporary
     std::vector<std::unique_ptr<PdfDictionary>> m_pages;
     QSet<int> m_walkedPageNodes;            // Pages nodes walked, by object number (>= 0 only)
+    QSet<int> m_walkedKidsArrays;           // /Kids arrays walked, by object number (>= 0 only)
     // Page-tree ancestors read cleanly once, by the number of the reference to them: the
     // same bytes parse to the same node, so inherited lookups need not parse it again.
     std::map<int, std::unique_ptr<PdfDictionary>> m_ancestors;

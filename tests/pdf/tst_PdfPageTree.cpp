@@ -55,6 +55,7 @@ private slots:
     void treeShapes();
     void directPageInKids();
     void kidsCycle();
+    void sharedKidsArrays();
     void parentCycle();
     void directParentInsideTemporary();
     void ancestorsReadOnce();
@@ -184,6 +185,21 @@ void tst_PdfPageTree::kidsCycle()
         { 3, "<< /Type /Pages /Kids [2 0 R 3 0 R 4 0 R] >>" }, { 4, "<< /Type /Page >>" } }));
     QVERIFY(parser.IsLoaded());
     QCOMPARE(parser.GetPageCount(), 2);
+}
+
+void tst_PdfPageTree::sharedKidsArrays()
+{
+    // Each /Kids array holds two Pages nodes written directly whose /Kids name the next
+    // array: walked every time, 16 levels would give 65,536 copies of the one page.
+    QList<QPair<int, QByteArray>> objects { { 1, "<< /Pages 2 0 R >>" }, { 2, "<< /Type /Pages /Kids 10 0 R >>" },
+        { 3, "<< /Type /Page >>" }, { 26, "[3 0 R]" } };
+    for (int i = 0; i < 16; ++i) {
+        const QByteArray node = "<< /Type /Pages /Kids " + QByteArray::number(11 + i) + " 0 R >>";
+        objects.append({ 10 + i, "[" + node + " " + node + "]" });
+    }
+    PdfParser parser(withObjects(objects));
+    QVERIFY(parser.IsLoaded());
+    QCOMPARE(parser.GetPageCount(), 1);
 }
 
 void tst_PdfPageTree::parentCycle()
