@@ -585,10 +585,10 @@ void PdfParser::readHybridStreams(qint64 offset)
     for (int section = 0; offset >= 0 && section < PdfLimits::MaxXRefSections; ++section) {
         if (!m_readSectionOffsets || m_readSectionOffsets->contains(offset))
             return;
-        m_readSectionOffsets->insert(offset);
         std::unique_ptr<PdfDictionary> dict(readXRefStreamAt(offset));
         if (!dict)
-            return;
+            return;   // nothing read there: the chain may still read a classic table at it
+        m_readSectionOffsets->insert(offset);
         const PdfNumber* prev = asNumber(dict->GetKey(QStringLiteral("Prev")));
         offset = prev ? toOffset(prev->Value()) : -1;
     }
