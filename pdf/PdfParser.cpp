@@ -49,6 +49,12 @@ bool isNull(const PdfObject* object)
                 && static_cast<const PdfLiteral*>(object)->Text() == QLatin1String("null")));
 }
 
+// The number a reference names; -1 for anything else.
+int referenceNumber(const PdfObject* object)
+{
+    return object && object->Kind() == PdfObject::KindReference ? object->ObjectNumber() : -1;
+}
+
 const PdfNumber* asNumber(const PdfObject* object)
 {
     return object && object->Kind() == PdfObject::KindNumber ? static_cast<const PdfNumber*>(object) : nullptr;
@@ -288,10 +294,11 @@ bool PdfParser::Load()
         }
     }
 
-    PdfObjectHolder pages(ResolveReference(root->GetKey(QStringLiteral("Pages"))));
+    PdfObject* pagesKey = root->GetKey(QStringLiteral("Pages"));
+    PdfObjectHolder pages(ResolveReference(pagesKey));
     if (pages.kind() != PdfObject::KindDictionary)
         return false;
-    return ParsePageTree(pages.as<PdfDictionary>(), 0);
+    return ParsePageTree(pages.as<PdfDictionary>(), 0, referenceNumber(pagesKey));
 }
 
 bool PdfParser::SetupDecryptor()
@@ -1136,18 +1143,21 @@ PdfDataSource* PdfParser::DecodePredictor(PdfDataSource* input, PdfObject* param
 // ---------------------------------------------------------------------------------------
 // Page tree, page attributes, document information
 
-bool PdfParser::ParsePageTree(PdfDictionary* node, int depth)
+bool PdfParser::ParsePageTree(PdfDictionary* node, int depth, int number)
 {
-    if (node->ObjectNumber() >= 0) {
-        if (m_walkedPageNodes.contains(node->ObjectNumber()))
+    // Guarded by the number the node was resolved under (its header may give any number,
+    // -1 included); a node written directly has none.
+    if (number >= 0) {
+        if (m_walkedPageNodes.contains(number))
             return true;   // a tree that refers back to an ancestor ends here
-        m_walkedPageNodes.insert(node->ObjectNumber());
+        m_walkedPageNodes.insert(number);
     }
     if (depth > PdfLimits::MaxPageTreeDepth) {
         PdfReportError(depth, "PdfParser::ParsePageTree: Page tree nested too deeply.");
         return false;
     }
-    PdfObjectHolder kids(ResolveReference(node->GetKey(QStringLiteral("Kids"))));
+    PdfObject* kidsKey = node->GetKey(QStringLiteral("Kids"));
+    PdfObjectHolder kids(ResolveReference(kidsKey));
     if (!kids) {
         PdfReportError(0, "PdfParser::ParsePageTree: Cannot find /Kids in current /Page-Dictionary");
         return false;
@@ -1157,10 +1167,10 @@ bool PdfParser::ParsePageTree(PdfDictionary* node, int depth)
     // A /Kids array named by reference is walked once: Pages nodes written directly in
     // it have no number of their own to stop a tree that shares it from growing
     // exponentially.
-    if (kids->ObjectNumber() >= 0) {
-        if (m_walkedKidsArrays.contains(kids->ObjectNumber()))
+    if (const int kidsNumber = referenceNumber(kidsKey); kidsNumber >= 0) {
+        if (m_walkedKidsArrays.contains(kidsNumber))
             return true;
-        m_walkedKidsArrays.insert(kids->ObjectNumber());
+        m_walkedKidsArrays.insert(kidsNumber);
     }
     auto* array = kids.as<PdfArray>();
     bool result = true;
@@ -1174,7 +1184,7 @@ bool PdfParser::ParsePageTree(PdfDictionary* node, int depth)
         auto* dict = kid.as<PdfDictionary>();
         if (dict->GetName(QStringLiteral("Type")) == QLatin1String("Pages")) {
             if (result)
-                result = ParsePageTree(dict, depth + 1);
+                result = ParsePageTree(dict, depth + 1, referenceNumber(item));
             continue;
         }
         // A page written directly inside /Kids belongs to the array, which may be a
@@ -1403,13 +1413,12 @@ void PdfParser::CollectContents(PdfObject* object, QVector<PdfObject*>& contents
         if (referenceNumbers)
             referenceNumbers->append(object->ObjectNumber());
     } else if (resolved.kind() == PdfObject::KindArray) {
-        // An array that lists itself, directly or through others, is walked once.
-        const int number = resolved->ObjectNumber();
-        if (number >= 0) {
-            if (arrays.contains(number))
-                return;
-            arrays.insert(number);
-        }
+        // An array that lists itself, directly or through others, is walked once, by the
+        // number it was resolved under (its header may give any number, -1 included).
+        const int number = object->ObjectNumber();
+        if (arrays.contains(number))
+            return;
+        arrays.insert(number);
         for (PdfObject* item : resolved.as<PdfArray>()->Items())
             CollectContents(item, contents, arrays, depth + 1, referenceNumbers);
     }

@@ -55,6 +55,7 @@ private slots:
     void treeShapes();
     void directPageInKids();
     void kidsCycle();
+    void sharedKidsArrays_data();
     void sharedKidsArrays();
     void parentCycle();
     void directParentInsideTemporary();
@@ -104,6 +105,26 @@ void tst_PdfPageTree::contents()
     QVector<PdfObject*> none;
     parser.GetPageContents(9, none);
     QVERIFY(none.isEmpty());
+
+    // Arrays that each name the next one twice, headed -1 0 obj: each is walked once
+    // whatever its header says (walking every path would give 8,192 streams).
+    PdfFixtureBuilder b;
+    b.object(1, "<< /Pages 2 0 R >>");
+    b.object(2, "<< /Type /Pages /Kids [3 0 R] >>");
+    b.object(3, "<< /Type /Page /Contents 10 0 R >>");
+    for (int n = 10; n < 23; ++n)
+        b.object(n, "[" + QByteArray::number(n + 1) + " 0 R " + QByteArray::number(n + 1) + " 0 R]");
+    b.object(23, "<< /Length 2 >>\nstream\nq\n\nendstream");
+    b.classicXRef("/Root 1 0 R");
+    QByteArray bytes = b.data();
+    for (int n = 10; n < 23; ++n)
+        bytes.replace("\n" + QByteArray::number(n) + " 0 obj", "\n-1 0 obj");   // same length: offsets hold
+    PdfParser shared(bytes);
+    QVector<PdfObject*> streams;
+    shared.GetPageContents(0, streams);
+    for (PdfObject* s : streams)
+        PdfObjectHolder held(s);
+    QCOMPARE(streams.size(), 2);
 }
 
 void tst_PdfPageTree::resourcesOwnership()
@@ -187,17 +208,39 @@ void tst_PdfPageTree::kidsCycle()
     QCOMPARE(parser.GetPageCount(), 2);
 }
 
+void tst_PdfPageTree::sharedKidsArrays_data()
+{
+    QTest::addColumn<bool>("directNodes");
+    QTest::addColumn<bool>("negativeHeaders");
+    QTest::newRow("direct Pages nodes in shared arrays") << true << false;
+    QTest::newRow("direct Pages nodes, arrays headed -1 0 obj") << true << true;
+    QTest::newRow("shared Pages nodes headed -1 0 obj") << false << true;
+}
+
 void tst_PdfPageTree::sharedKidsArrays()
 {
-    // Each /Kids array holds two Pages nodes written directly whose /Kids name the next
-    // array: walked every time, 16 levels would give 65,536 copies of the one page.
-    QList<QPair<int, QByteArray>> objects { { 1, "<< /Pages 2 0 R >>" }, { 2, "<< /Type /Pages /Kids 10 0 R >>" },
-        { 3, "<< /Type /Page >>" }, { 26, "[3 0 R]" } };
+    // Each level names the next one twice, through two Pages nodes written directly in a
+    // /Kids array or twice in the /Kids of a Pages node; whatever number the objects'
+    // headers give, walking each path would give 65,536 copies of the one page.
+    QFETCH(bool, directNodes);
+    QFETCH(bool, negativeHeaders);
+    PdfFixtureBuilder b;
+    b.object(1, "<< /Pages 2 0 R >>");
+    b.object(2, "<< /Type /Pages /Kids " + QByteArray(directNodes ? "10 0 R" : "[10 0 R]") + " >>");
+    b.object(3, "<< /Type /Page >>");
     for (int i = 0; i < 16; ++i) {
-        const QByteArray node = "<< /Type /Pages /Kids " + QByteArray::number(11 + i) + " 0 R >>";
-        objects.append({ 10 + i, "[" + node + " " + node + "]" });
+        const QByteArray next = QByteArray::number(11 + i) + " 0 R";
+        const QByteArray node = "<< /Type /Pages /Kids " + next + " >>";
+        b.object(10 + i, directNodes ? "[" + node + " " + node + "]" : "<< /Type /Pages /Kids [" + next + " " + next + "] >>");
     }
-    PdfParser parser(withObjects(objects));
+    b.object(26, directNodes ? "[3 0 R]" : "<< /Type /Pages /Kids [3 0 R] >>");
+    b.classicXRef("/Root 1 0 R");
+    QByteArray bytes = b.data();
+    if (negativeHeaders) {
+        for (int n = 10; n <= 26; ++n)
+            bytes.replace("\n" + QByteArray::number(n) + " 0 obj", "\n-1 0 obj");   // same length: offsets hold
+    }
+    PdfParser parser(bytes);
     QVERIFY(parser.IsLoaded());
     QCOMPARE(parser.GetPageCount(), 1);
 }
