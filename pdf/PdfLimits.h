@@ -17,6 +17,12 @@ constexpr int MaxNestingDepth = 500;
 // is decoded, or an object stream while one of its objects is read, nests parses.
 constexpr int MaxResolveDepth = 32;
 
+// Objects parsed beneath one outermost object (its stream's /Length, /Filter and filter
+// parameters, the object streams they sit in, and theirs in turn). Each level may name
+// the next several times, so the depth limit alone lets a short chain cost
+// exponentially many parses; real files stay in single figures.
+constexpr int MaxNestedParses = 128;
+
 // Cross-reference sections read in one chain (besides the guard on offsets already read).
 constexpr int MaxXRefSections = 4096;
 

@@ -49,6 +49,12 @@ bool isNull(const PdfObject* object)
                 && static_cast<const PdfLiteral*>(object)->Text() == QLatin1String("null")));
 }
 
+// The number a reference names; -1 for anything else.
+int referenceNumber(const PdfObject* object)
+{
+    return object && object->Kind() == PdfObject::KindReference ? object->ObjectNumber() : -1;
+}
+
 const PdfNumber* asNumber(const PdfObject* object)
 {
     return object && object->Kind() == PdfObject::KindNumber ? static_cast<const PdfNumber*>(object) : nullptr;
@@ -80,12 +86,12 @@ private:
     T m_saved;
 };
 
-// Marks an object number as being parsed for the scope; refused on re-entry or when
-// too many parses are nested.
+// Marks an object number as being parsed for the scope; refused on re-entry, when too
+// many parses are nested, or when the outermost one has already caused too many.
 class ParsingGuard
 {
 public:
-    ParsingGuard(std::vector<int>& parsing, int number) : m_parsing(parsing)
+    ParsingGuard(std::vector<int>& parsing, int& nestedParses, int number) : m_parsing(parsing)
     {
         if (std::find(parsing.begin(), parsing.end(), number) != parsing.end()) {
             PdfReportError(number, "PdfParser::ParseSingleObject: Object is already being parsed.");
@@ -93,6 +99,12 @@ public:
         }
         if (int(parsing.size()) >= PdfLimits::MaxResolveDepth) {
             PdfReportError(number, "PdfParser::ParseSingleObject: Objects nested too deeply.");
+            return;
+        }
+        if (parsing.empty()) {
+            nestedParses = 0;
+        } else if (++nestedParses > PdfLimits::MaxNestedParses) {
+            PdfReportError(number, "PdfParser::ParseSingleObject: Too many objects parsed for one object.");
             return;
         }
         parsing.push_back(number);
@@ -282,10 +294,11 @@ bool PdfParser::Load()
         }
     }
 
-    PdfObjectHolder pages(ResolveReference(root->GetKey(QStringLiteral("Pages"))));
+    PdfObject* pagesKey = root->GetKey(QStringLiteral("Pages"));
+    PdfObjectHolder pages(ResolveReference(pagesKey));
     if (pages.kind() != PdfObject::KindDictionary)
         return false;
-    return ParsePageTree(pages.as<PdfDictionary>(), 0);
+    return ParsePageTree(pages.as<PdfDictionary>(), 0, referenceNumber(pagesKey));
 }
 
 bool PdfParser::SetupDecryptor()
@@ -579,10 +592,10 @@ void PdfParser::readHybridStreams(qint64 offset)
     for (int section = 0; offset >= 0 && section < PdfLimits::MaxXRefSections; ++section) {
         if (!m_readSectionOffsets || m_readSectionOffsets->contains(offset))
             return;
-        m_readSectionOffsets->insert(offset);
         std::unique_ptr<PdfDictionary> dict(readXRefStreamAt(offset));
         if (!dict)
-            return;
+            return;   // nothing read there: the chain may still read a classic table at it
+        m_readSectionOffsets->insert(offset);
         const PdfNumber* prev = asNumber(dict->GetKey(QStringLiteral("Prev")));
         offset = prev ? toOffset(prev->Value()) : -1;
     }
@@ -742,7 +755,7 @@ PdfObject* PdfParser::ParseSingleObject(int objectNumber)
         return nullptr;
     if (entry.type == 1 && entry.offset < 0)
         return nullptr;
-    ParsingGuard guard(m_parsing, objectNumber);
+    ParsingGuard guard(m_parsing, m_nestedParses, objectNumber);
     if (!guard)
         return nullptr;
 
@@ -774,7 +787,7 @@ PdfStream* PdfParser::lookupObjectStream(int streamNumber)
     if (streamNumber < 0 || streamNumber >= int(m_entries.size()))
         return nullptr;
     const PdfXRefEntry entry = m_entries[size_t(streamNumber)];
-    ParsingGuard guard(m_parsing, streamNumber);
+    ParsingGuard guard(m_parsing, m_nestedParses, streamNumber);
     if (!guard)
         return nullptr;   // its own decoding asked for one of its objects
     if (entry.type != 1 || entry.offset < 0) {
@@ -1130,24 +1143,35 @@ PdfDataSource* PdfParser::DecodePredictor(PdfDataSource* input, PdfObject* param
 // ---------------------------------------------------------------------------------------
 // Page tree, page attributes, document information
 
-bool PdfParser::ParsePageTree(PdfDictionary* node, int depth)
+bool PdfParser::ParsePageTree(PdfDictionary* node, int depth, int number)
 {
-    if (node->ObjectNumber() >= 0) {
-        if (m_walkedPageNodes.contains(node->ObjectNumber()))
+    // Guarded by the number the node was resolved under (its header may give any number,
+    // -1 included); a node written directly has none.
+    if (number >= 0) {
+        if (m_walkedPageNodes.contains(number))
             return true;   // a tree that refers back to an ancestor ends here
-        m_walkedPageNodes.insert(node->ObjectNumber());
+        m_walkedPageNodes.insert(number);
     }
     if (depth > PdfLimits::MaxPageTreeDepth) {
         PdfReportError(depth, "PdfParser::ParsePageTree: Page tree nested too deeply.");
         return false;
     }
-    PdfObjectHolder kids(ResolveReference(node->GetKey(QStringLiteral("Kids"))));
+    PdfObject* kidsKey = node->GetKey(QStringLiteral("Kids"));
+    PdfObjectHolder kids(ResolveReference(kidsKey));
     if (!kids) {
         PdfReportError(0, "PdfParser::ParsePageTree: Cannot find /Kids in current /Page-Dictionary");
         return false;
     }
     if (kids.kind() != PdfObject::KindArray)
         return true;
+    // A /Kids array named by reference is walked once: Pages nodes written directly in
+    // it have no number of their own to stop a tree that shares it from growing
+    // exponentially.
+    if (const int kidsNumber = referenceNumber(kidsKey); kidsNumber >= 0) {
+        if (m_walkedKidsArrays.contains(kidsNumber))
+            return true;
+        m_walkedKidsArrays.insert(kidsNumber);
+    }
     auto* array = kids.as<PdfArray>();
     bool result = true;
     for (int i = 0; i < array->Count(); ++i) {
@@ -1160,7 +1184,7 @@ bool PdfParser::ParsePageTree(PdfDictionary* node, int depth)
         auto* dict = kid.as<PdfDictionary>();
         if (dict->GetName(QStringLiteral("Type")) == QLatin1String("Pages")) {
             if (result)
-                result = ParsePageTree(dict, depth + 1);
+                result = ParsePageTree(dict, depth + 1, referenceNumber(item));
             continue;
         }
         // A page written directly inside /Kids belongs to the array, which may be a
@@ -1389,13 +1413,12 @@ void PdfParser::CollectContents(PdfObject* object, QVector<PdfObject*>& contents
         if (referenceNumbers)
             referenceNumbers->append(object->ObjectNumber());
     } else if (resolved.kind() == PdfObject::KindArray) {
-        // An array that lists itself, directly or through others, is walked once.
-        const int number = resolved->ObjectNumber();
-        if (number >= 0) {
-            if (arrays.contains(number))
-                return;
-            arrays.insert(number);
-        }
+        // An array that lists itself, directly or through others, is walked once, by the
+        // number it was resolved under (its header may give any number, -1 included).
+        const int number = object->ObjectNumber();
+        if (arrays.contains(number))
+            return;
+        arrays.insert(number);
         for (PdfObject* item : resolved.as<PdfArray>()->Items())
             CollectContents(item, contents, arrays, depth + 1, referenceNumbers);
     }

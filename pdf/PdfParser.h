@@ -133,7 +133,8 @@ private:
     PdfObject* ParseOneObjStm(PdfStream* stream, int index);
     PdfStream* lookupObjectStream(int streamNumber);
 
-    bool ParsePageTree(PdfDictionary* node, int depth);
+    // number: the reference the node was resolved through (-1 for a node written directly).
+    bool ParsePageTree(PdfDictionary* node, int depth, int number);
     PdfObject* findInherited(PdfDictionary* page, const QString& key);
     PdfObject* resolveAncestor(PdfObject* parent, bool& cached);
     int GetInheritedRotate(PdfDictionary* page);
@@ -166,7 +167,8 @@ private:
     std::unique_ptr<PdfDictionary> m_trailer;
     PdfObject* m_catalog = nullptr;         // deleted when temporary
     std::vector<std::unique_ptr<PdfDictionary>> m_pages;
-    QSet<int> m_walkedPageNodes;            // Pages nodes walked, by object number (>= 0 only)
+    QSet<int> m_walkedPageNodes;            // Pages nodes walked, by the number of their reference
+    QSet<int> m_walkedKidsArrays;           // /Kids arrays walked, by the number of their reference
     // Page-tree ancestors read cleanly once, by the number of the reference to them: the
     // same bytes parse to the same node, so inherited lookups need not parse it again.
     std::map<int, std::unique_ptr<PdfDictionary>> m_ancestors;
@@ -176,6 +178,7 @@ private:
     std::map<int, std::unique_ptr<PdfStream>> m_objectStreams;
     QSet<int> m_badObjectStreams;
     std::vector<int> m_parsing;             // objects being parsed: re-entry resolves to none
+    int m_nestedParses = 0;                 // parses beneath the outermost one in m_parsing
     int m_currentNumber = 0;
     int m_currentGeneration = 0;
     int m_nestingDepth = 0;

@@ -55,6 +55,8 @@ private slots:
     void treeShapes();
     void directPageInKids();
     void kidsCycle();
+    void sharedKidsArrays_data();
+    void sharedKidsArrays();
     void parentCycle();
     void directParentInsideTemporary();
     void ancestorsReadOnce();
@@ -103,6 +105,26 @@ void tst_PdfPageTree::contents()
     QVector<PdfObject*> none;
     parser.GetPageContents(9, none);
     QVERIFY(none.isEmpty());
+
+    // Arrays that each name the next one twice, headed -1 0 obj: each is walked once
+    // whatever its header says (walking every path would give 8,192 streams).
+    PdfFixtureBuilder b;
+    b.object(1, "<< /Pages 2 0 R >>");
+    b.object(2, "<< /Type /Pages /Kids [3 0 R] >>");
+    b.object(3, "<< /Type /Page /Contents 10 0 R >>");
+    for (int n = 10; n < 23; ++n)
+        b.object(n, "[" + QByteArray::number(n + 1) + " 0 R " + QByteArray::number(n + 1) + " 0 R]");
+    b.object(23, "<< /Length 2 >>\nstream\nq\n\nendstream");
+    b.classicXRef("/Root 1 0 R");
+    QByteArray bytes = b.data();
+    for (int n = 10; n < 23; ++n)
+        bytes.replace("\n" + QByteArray::number(n) + " 0 obj", "\n-1 0 obj");   // same length: offsets hold
+    PdfParser shared(bytes);
+    QVector<PdfObject*> streams;
+    shared.GetPageContents(0, streams);
+    for (PdfObject* s : streams)
+        PdfObjectHolder held(s);
+    QCOMPARE(streams.size(), 2);
 }
 
 void tst_PdfPageTree::resourcesOwnership()
@@ -184,6 +206,43 @@ void tst_PdfPageTree::kidsCycle()
         { 3, "<< /Type /Pages /Kids [2 0 R 3 0 R 4 0 R] >>" }, { 4, "<< /Type /Page >>" } }));
     QVERIFY(parser.IsLoaded());
     QCOMPARE(parser.GetPageCount(), 2);
+}
+
+void tst_PdfPageTree::sharedKidsArrays_data()
+{
+    QTest::addColumn<bool>("directNodes");
+    QTest::addColumn<bool>("negativeHeaders");
+    QTest::newRow("direct Pages nodes in shared arrays") << true << false;
+    QTest::newRow("direct Pages nodes, arrays headed -1 0 obj") << true << true;
+    QTest::newRow("shared Pages nodes headed -1 0 obj") << false << true;
+}
+
+void tst_PdfPageTree::sharedKidsArrays()
+{
+    // Each level names the next one twice, through two Pages nodes written directly in a
+    // /Kids array or twice in the /Kids of a Pages node; whatever number the objects'
+    // headers give, walking each path would give 65,536 copies of the one page.
+    QFETCH(bool, directNodes);
+    QFETCH(bool, negativeHeaders);
+    PdfFixtureBuilder b;
+    b.object(1, "<< /Pages 2 0 R >>");
+    b.object(2, "<< /Type /Pages /Kids " + QByteArray(directNodes ? "10 0 R" : "[10 0 R]") + " >>");
+    b.object(3, "<< /Type /Page >>");
+    for (int i = 0; i < 16; ++i) {
+        const QByteArray next = QByteArray::number(11 + i) + " 0 R";
+        const QByteArray node = "<< /Type /Pages /Kids " + next + " >>";
+        b.object(10 + i, directNodes ? "[" + node + " " + node + "]" : "<< /Type /Pages /Kids [" + next + " " + next + "] >>");
+    }
+    b.object(26, directNodes ? "[3 0 R]" : "<< /Type /Pages /Kids [3 0 R] >>");
+    b.classicXRef("/Root 1 0 R");
+    QByteArray bytes = b.data();
+    if (negativeHeaders) {
+        for (int n = 10; n <= 26; ++n)
+            bytes.replace("\n" + QByteArray::number(n) + " 0 obj", "\n-1 0 obj");   // same length: offsets hold
+    }
+    PdfParser parser(bytes);
+    QVERIFY(parser.IsLoaded());
+    QCOMPARE(parser.GetPageCount(), 1);
 }
 
 void tst_PdfPageTree::parentCycle()

@@ -44,6 +44,7 @@ private slots:
     void hybridFile();
     void mixedChains_data();
     void mixedChains();
+    void hybridStreamPrevIsClassicTable();
     void subsectionNumberedFromOne();
     void brokenFiles_data();
     void brokenFiles();
@@ -182,6 +183,31 @@ void tst_PdfParserLoad::mixedChains()
     QCOMPARE(stringObject(parser, 5), QString("kept"));
     QCOMPARE(stringObject(parser, 8), QString("packed"));
     QCOMPARE(parser.GetPageCount(), 1);
+}
+
+void tst_PdfParserLoad::hybridStreamPrevIsClassicTable()
+{
+    // An update of a classic file written as a hybrid: its /XRefStm stream names the old
+    // table as /Prev too. Trying that table as a stream must not keep the chain from
+    // reading it as a table.
+    PdfFixtureBuilder b;
+    writeDocument(b);
+    const QByteArray oldTable = QByteArray::number(b.classicXRef(kRoot));
+    const qint64 objectStream = b.objectStream(7, { { 8, "(packed)" } });
+    const QByteArray rows("\x02\x00\x00\x00\x07\x00\x00", 7);   // 8: index 0 of object stream 7
+    const QByteArray data = PdfFixtureBuilder::deflate(rows);
+    const QByteArray streamAt = QByteArray::number(b.size());
+    b.raw("9 0 obj\n<< /Type /XRef /Size 10 /W [1 4 2] /Index [8 1] /Prev " + oldTable
+        + " /Filter /FlateDecode /Length " + QByteArray::number(data.size()) + " >>\nstream\n" + data
+        + "\nendstream\nendobj\n");
+    const QByteArray table = QByteArray::number(b.size());
+    b.raw("xref\n7 1\n" + QByteArray::number(objectStream).rightJustified(10, '0') + " 00000 n\r\ntrailer\n<< /Size 10 "
+        + kRoot + " /Prev " + oldTable + " /XRefStm " + streamAt + " >>\nstartxref\n" + table + "\n%%EOF\n");
+
+    PdfParser parser(b.data());
+    QVERIFY(parser.IsLoaded());
+    QCOMPARE(parser.GetPageCount(), 1);
+    QCOMPARE(stringObject(parser, 8), QString("packed"));
 }
 
 void tst_PdfParserLoad::subsectionNumberedFromOne()

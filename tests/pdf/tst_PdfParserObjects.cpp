@@ -51,6 +51,7 @@ private slots:
     void deepNesting();
     void lengthRefersToItself();
     void objectStreamLengthInsideItself();
+    void nestedParsesBounded();
 };
 
 void tst_PdfParserObjects::dictionaryValues()
@@ -267,6 +268,28 @@ void tst_PdfParserObjects::objectStreamLengthInsideItself()
     QVERIFY(parser.GetObject(7) == nullptr);
     QVERIFY(parser.GetObject(6) == nullptr);
     QVERIFY(recorder.contains("PdfParser::ParseSingleObject: Object is already being parsed."));
+}
+
+void tst_PdfParserObjects::nestedParsesBounded()
+{
+    // Each stream names the next one twice (/Length and /Filter): a chain of 20 would
+    // parse about a million objects for the first one, and a longer one would never end.
+    QList<QPair<int, QByteArray>> chain;
+    for (int i = 0; i < 20; ++i) {
+        const QByteArray next = QByteArray::number(11 + i) + " 0 R";
+        chain.append({ 10 + i, "<< /Length " + next + " /Filter " + next + " >>\nstream\nxx\nendstream" });
+    }
+    PdfErrorRecorder recorder;
+    PdfParser parser(documentWith(chain));
+    QVERIFY(parser.IsLoaded());
+    PdfObjectHolder first(parser.GetObject(10));
+    QCOMPARE(first.kind(), int(PdfObject::KindStream));
+    QVERIFY(recorder.contains("PdfParser::ParseSingleObject: Too many objects parsed for one object."));
+    // The budget is per outermost object: the next one starts afresh.
+    recorder.clear();
+    PdfObjectHolder last(parser.GetObject(29));
+    QCOMPARE(last.kind(), int(PdfObject::KindStream));
+    QVERIFY(!recorder.contains("PdfParser::ParseSingleObject: Too many objects parsed for one object."));
 }
 
 QTEST_GUILESS_MAIN(tst_PdfParserObjects)
