@@ -45,6 +45,18 @@ constexpr int MaxXRefFieldWidth = 8;
 // The decoded size of a stream is bounded by PdfMaxDecodedBytes() (PdfDecodeLimits.h),
 // with a test hook to lower it.
 
+// Decoded bytes one parser produces over its life: this many times the per-stream cap,
+// plus this many bytes per byte of the file. Without it a small file whose pages name the
+// same compressed bomb thousands of times costs thousands of full decodes. Real files
+// decode a few times their size in a whole pass (images included); past the budget a
+// stream keeps its raw bytes and is flagged incompletely decoded.
+constexpr int DecodeBudgetStreams = 16;
+constexpr int DecodeBudgetPerFileByte = 256;
+
+// Decoded object streams kept for later lookups, in bytes, as a multiple of the
+// per-stream cap; beyond it an object stream is decoded for the lookup and dropped.
+constexpr int MaxCachedObjectStreamCaps = 2;
+
 // Page-tree recursion and the /Parent chain of an inherited attribute.
 constexpr int MaxPageTreeDepth = 256;
 constexpr int MaxParentChain = 256;

@@ -764,7 +764,8 @@ PdfObject* PdfParser::ParseSingleObject(int objectNumber)
         object = parseIndirectAt(entry.offset);
     } else {
         const int index = int(std::clamp<qint64>(entry.offset, -1, INT_MAX));
-        if (PdfStream* stream = lookupObjectStream(entry.generation))
+        std::unique_ptr<PdfStream> uncached;   // set when the stream was not kept
+        if (PdfStream* stream = lookupObjectStream(entry.generation, uncached))
             object = ParseOneObjStm(stream, index);
         m_currentNumber = objectNumber;
         m_currentGeneration = 0;
@@ -777,7 +778,7 @@ PdfObject* PdfParser::ParseSingleObject(int objectNumber)
     return object;
 }
 
-PdfStream* PdfParser::lookupObjectStream(int streamNumber)
+PdfStream* PdfParser::lookupObjectStream(int streamNumber, std::unique_ptr<PdfStream>& uncached)
 {
     auto found = m_objectStreams.find(streamNumber);
     if (found != m_objectStreams.end())
@@ -804,6 +805,13 @@ PdfStream* PdfParser::lookupObjectStream(int streamNumber)
     stream->SetObjectNumber(m_currentNumber, m_currentGeneration);
     // Decoded here, while it is marked as being parsed, with its own header's pair.
     GetStreamBytes(stream);
+    const qint64 size = stream->Data() ? stream->Data()->Length() : 0;
+    if (m_cachedObjectStreamBytes + size > PdfLimits::MaxCachedObjectStreamCaps * PdfMaxDecodedBytes()) {
+        // Past the cache bound the caller owns it for this one lookup.
+        uncached.reset(stream);
+        return stream;
+    }
+    m_cachedObjectStreamBytes += size;
     m_objectStreams[streamNumber].reset(stream);
     return stream;
 }
@@ -940,6 +948,11 @@ void PdfParser::GetStreamBytes(PdfStream* stream)
     }
     if (filters.isEmpty())
         return;
+    if (m_decodedBytes >= decodeBudget()) {
+        PdfReportError(0, "PdfParser::GetStreamBytes: Decoded size budget of the document used up.");
+        stream->SetIncompletelyDecoded(true);
+        return;
+    }
 
     PdfObject* parmsKey = stream->GetKey(QStringLiteral("DecodeParms"));
     if (!parmsKey)
@@ -972,6 +985,13 @@ void PdfParser::GetStreamBytes(PdfStream* stream)
     }
     if (!complete)
         stream->SetIncompletelyDecoded(true);
+    m_decodedBytes += stream->Data()->Length();
+}
+
+qint64 PdfParser::decodeBudget() const
+{
+    return PdfLimits::DecodeBudgetStreams * PdfMaxDecodedBytes()
+        + PdfLimits::DecodeBudgetPerFileByte * m_fileSize;
 }
 
 PdfDataSource* PdfParser::runFilter(const QString& name, PdfDataSource* input, PdfObject* parameters,

@@ -131,7 +131,7 @@ private:
     PdfObject* parseValue();
     PdfObject* parseIndirectAt(qint64 offset);
     PdfObject* ParseOneObjStm(PdfStream* stream, int index);
-    PdfStream* lookupObjectStream(int streamNumber);
+    PdfStream* lookupObjectStream(int streamNumber, std::unique_ptr<PdfStream>& uncached);
 
     // number: the reference the node was resolved through (-1 for a node written directly).
     bool ParsePageTree(PdfDictionary* node, int depth, int number);
@@ -155,6 +155,7 @@ private:
     // The image's /Height stands in for a missing /Rows.
     PdfDataSource* CCITTFaxDecode(PdfDataSource* input, PdfObject* parameters, PdfStream* stream, bool* complete);
     PdfDataSource* reportUnsupportedFilter(const QString& name);
+    qint64 decodeBudget() const;
 
     QString m_fileName;
     QString m_password;
@@ -179,6 +180,8 @@ private:
     QSet<int> m_badObjectStreams;
     std::vector<int> m_parsing;             // objects being parsed: re-entry resolves to none
     int m_nestedParses = 0;                 // parses beneath the outermost one in m_parsing
+    qint64 m_decodedBytes = 0;              // what the filter chains produced so far
+    qint64 m_cachedObjectStreamBytes = 0;
     int m_currentNumber = 0;
     int m_currentGeneration = 0;
     int m_nestingDepth = 0;

@@ -12,6 +12,7 @@
 #include "PdfObjectHolder.h"
 #include "PdfParser.h"
 #include "PdfStream.h"
+#include "PdfString.h"
 #include "TestData.h"
 
 #include <QHash>
@@ -143,6 +144,8 @@ private slots:
     void chain();
     void decodeCap_data();
     void decodeCap();
+    void decodeBudget();
+    void objectStreamCacheBound();
     void ccitt_data();
     void ccitt();
     void flateDamage_data();
@@ -284,6 +287,70 @@ void tst_PdfFilterChain::decodeCap()
     QCOMPARE(out, QByteArray(int(cap), '\0'));
     QVERIFY(incomplete);
     QCOMPARE(recorder.messages(), QStringList { message });
+}
+
+void tst_PdfFilterChain::decodeBudget()
+{
+    // A page may name one small bomb thousands of times: past the document's budget
+    // (16 caps plus 256 bytes per file byte) a stream keeps its raw bytes, flagged.
+    const qint64 cap = 64 * 1024;
+    DecodeCap lowered(cap);
+    const QByteArray bomb = PdfFixtureBuilder::deflate(QByteArray(int(cap), 'x'));
+    PdfFixtureBuilder b;
+    b.object(1, "<< /Pages 2 0 R >>");
+    b.object(2, "<< /Type /Pages /Kids [] >>");
+    b.stream(4, "/Filter /FlateDecode", bomb);
+    b.classicXRef("/Root 1 0 R");
+    PdfParser parser(b.data());
+    PdfErrorRecorder recorder;
+    const qint64 budget = 16 * cap + 256 * b.size();
+    int full = 0;
+    for (int i = 0; i < 100; ++i) {
+        PdfObjectHolder stream(parser.GetObject(4));
+        QCOMPARE(stream.kind(), int(PdfObject::KindStream));
+        const PdfStream* s = stream.as<PdfStream>();
+        if (s->Data()->Length() == cap && !s->IsIncompletelyDecoded()) {
+            QCOMPARE(full, i);   // every full decode comes before the first refusal
+            ++full;
+        } else {
+            QVERIFY(s->IsIncompletelyDecoded());
+            QCOMPARE(s->Data()->Data(), bomb);
+        }
+    }
+    QCOMPARE(qint64(full), (budget + cap - 1) / cap);
+    QVERIFY(recorder.contains("PdfParser::GetStreamBytes: Decoded size budget of the document used up."));
+}
+
+void tst_PdfFilterChain::objectStreamCacheBound()
+{
+    // Object streams past the cache bound (two caps) are decoded for each lookup and
+    // dropped; their objects still read correctly.
+    const qint64 cap = 4 * 1024;
+    DecodeCap lowered(cap);
+    PdfFixtureBuilder b;
+    b.object(1, "<< /Pages 2 0 R >>");
+    b.object(2, "<< /Type /Pages /Kids [] >>");
+    for (int k = 0; k < 4; ++k) {
+        const int first = 10 + 2 * k;
+        const QByteArray filler = "(" + QByteArray(3000, char('a' + k)) + ")";
+        b.objectStream(30 + k, { { first, QByteArray::number(first) }, { first + 1, filler } });
+        b.compressedEntry(first, 30 + k, 0);
+        b.compressedEntry(first + 1, 30 + k, 1);
+    }
+    b.xrefStream(40, "/Root 1 0 R");
+    PdfParser parser(b.data());
+    QVERIFY(parser.IsLoaded());
+    for (int round = 0; round < 3; ++round) {
+        for (int k = 0; k < 4; ++k) {
+            const int first = 10 + 2 * k;
+            PdfObjectHolder number(parser.GetObject(first));
+            QCOMPARE(number.kind(), int(PdfObject::KindNumber));
+            QCOMPARE(number.as<PdfNumber>()->Value(), double(first));
+            PdfObjectHolder text(parser.GetObject(first + 1));
+            QCOMPARE(text.kind(), int(PdfObject::KindString));
+            QCOMPARE(text.as<PdfString>()->Bytes(), QByteArray(3000, char('a' + k)));
+        }
+    }
 }
 
 void tst_PdfFilterChain::ccitt_data()
