@@ -49,6 +49,17 @@ void outputMessage(j_common_ptr cinfo)
     reportLibraryMessage(cinfo);
 }
 
+// Called by the library as it reads the data; ends a file with too many scans like a
+// fatal error, back to RunLibrary.
+void progressMonitor(j_common_ptr cinfo)
+{
+    const auto* decompressor = reinterpret_cast<j_decompress_ptr>(cinfo);
+    if (cinfo->is_decompressor && decompressor->input_scan_number > kPdfMaxJpegScans) {
+        PdfReportError(decompressor->input_scan_number, "PdfDctDecoder::Decode: Too many scans.");
+        std::longjmp(reinterpret_cast<DctErrorManager*>(cinfo->err)->jump, 1);
+    }
+}
+
 void initSource(j_decompress_ptr) {}
 void termSource(j_decompress_ptr) {}
 
@@ -130,16 +141,20 @@ PdfDctDecoder::Outcome PdfDctDecoder::RunLibrary(PdfDctDecoder* self, const unsi
 {
     jpeg_decompress_struct cinfo;
     DctErrorManager err;
+    jpeg_progress_mgr progress;
     std::memset(&cinfo, 0, sizeof cinfo);   // so a failed create leaves nothing to destroy
+    std::memset(&progress, 0, sizeof progress);
     cinfo.err = jpeg_std_error(&err.pub);
     err.pub.error_exit = errorExit;
     err.pub.output_message = outputMessage;
+    progress.progress_monitor = progressMonitor;
     volatile Outcome failure = HeaderFailed;
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&cinfo);
         return failure;
     }
     jpeg_create_decompress(&cinfo);
+    cinfo.progress = &progress;   // after create, which clears the struct
     self->SetSource(&cinfo, bytes, count);
     if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) {
         jpeg_destroy_decompress(&cinfo);

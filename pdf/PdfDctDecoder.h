@@ -29,7 +29,7 @@ public:
     // empty when the header could not be read or the image is larger than the decoded
     // size cap, else the rows decoded (all of them unless a library error stopped it).
     // *complete (when given) is false after a library error, an unreadable header, a
-    // refused size or an unsupported component count.
+    // refused size, too many scans or an unsupported component count.
     static PdfDataSource* DecodeStream(PdfDataSource* input, bool* complete = nullptr,
                                        Info* info = nullptr);
 

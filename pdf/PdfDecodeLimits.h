@@ -12,6 +12,11 @@ constexpr qint64 kPdfDefaultMaxDecodedBytes = qint64(256) * 1024 * 1024;
 // Components a JPEG 2000 image may declare; more is taken as damage.
 constexpr int kPdfMaxJpxComponents = 64;
 
+// Scans a JPEG may have. Each scan of a progressive image passes over the whole image
+// again, and takes only a few bytes: without a bound a small file costs minutes. Real
+// encoders write about a dozen.
+constexpr int kPdfMaxJpegScans = 500;
+
 // The decoded-size cap in force.
 qint64 PdfMaxDecodedBytes();
 

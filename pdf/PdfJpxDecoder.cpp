@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #include <openjpeg.h>
@@ -98,13 +99,25 @@ StreamPtr createStream(MemoryStream* memory)
     return stream;
 }
 
+// Header sizes are 32-bit each, so their products may not fit 64 signed bits: they
+// saturate, which the cap refuses like any other oversized image.
+qint64 saturatedProduct(qint64 a, qint64 b)
+{
+    qint64 product = 0;
+    return __builtin_mul_overflow(a, b, &product) ? std::numeric_limits<qint64>::max() : product;
+}
+
+qint64 samples(const opj_image_comp_t& comp)
+{
+    return saturatedProduct(qint64(comp.w), qint64(comp.h));
+}
+
 // The component with the most samples sets the output size.
 int largestComponent(const opj_image_t* image, const QVector<int>& components)
 {
     int best = components.first();
     for (int c : components) {
-        const opj_image_comp_t& comp = image->comps[c];
-        if (qint64(comp.w) * comp.h > qint64(image->comps[best].w) * image->comps[best].h)
+        if (samples(image->comps[c]) > samples(image->comps[best]))
             best = c;
     }
     return best;
@@ -115,15 +128,17 @@ int largestComponent(const opj_image_t* image, const QVector<int>& components)
 qint64 libraryBytes(const opj_image_t* image)
 {
     qint64 bytes = 0;
-    for (OPJ_UINT32 c = 0; c < image->numcomps; ++c)
-        bytes += qint64(image->comps[c].w) * image->comps[c].h * qint64(sizeof(OPJ_INT32));
+    for (OPJ_UINT32 c = 0; c < image->numcomps; ++c) {
+        const qint64 component = saturatedProduct(samples(image->comps[c]), qint64(sizeof(OPJ_INT32)));
+        bytes = component > std::numeric_limits<qint64>::max() - bytes ? std::numeric_limits<qint64>::max()
+                                                                         : bytes + component;
+    }
     return bytes;
 }
 
 qint64 outputBytes(const opj_image_t* image, const QVector<int>& components)
 {
-    const opj_image_comp_t& ref = image->comps[largestComponent(image, components)];
-    return qint64(ref.w) * ref.h * components.size();
+    return saturatedProduct(samples(image->comps[largestComponent(image, components)]), components.size());
 }
 
 QVector<int> allComponents(const opj_image_t* image)

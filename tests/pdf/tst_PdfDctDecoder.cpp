@@ -69,6 +69,7 @@ private slots:
     void refusesHugeHeader_data();
     void refusesHugeHeader();
     void fatalErrorAfterHeader();
+    void refusesTooManyScans();
     void unreadableHeader_data();
     void unreadableHeader();
 };
@@ -172,6 +173,22 @@ void tst_PdfDctDecoder::fatalErrorAfterHeader()
     QCOMPARE(d.source->Length(), qint64(0));
     QVERIFY(!recorder.messages().isEmpty());
     QVERIFY(!recorder.contains("ERROR jpeg_read_header "));
+}
+
+void tst_PdfDctDecoder::refusesTooManyScans()
+{
+    // Its last scan repeated: every copy costs a pass over the whole image for a few
+    // bytes of data, so a small file could keep the decoder busy for minutes.
+    const QByteArray jpeg = readFixture("dct-rgb-progressive.jpg");
+    const int lastScan = jpeg.lastIndexOf("\xFF\xDA");
+    QVERIFY(lastScan > 0 && jpeg.endsWith("\xFF\xD9"));
+    const QByteArray scan = jpeg.mid(lastScan, jpeg.size() - 2 - lastScan);
+    const QByteArray repeated = jpeg.left(jpeg.size() - 2) + scan.repeated(kPdfMaxJpegScans) + "\xFF\xD9";
+    PdfErrorRecorder recorder;
+    Decoded d = runDecoder(repeated);
+    QVERIFY(!d.complete);
+    QCOMPARE(d.info.width, 21);
+    QVERIFY2(recorder.contains("PdfDctDecoder::Decode: Too many scans."), qPrintable(recorder.messages().join('\n')));
 }
 
 void tst_PdfDctDecoder::unreadableHeader_data()

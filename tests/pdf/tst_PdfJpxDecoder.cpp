@@ -64,6 +64,7 @@ private slots:
     void refuses_data();
     void refuses();
     void refusesBeyondCap();
+    void refusesHugeHeader();
     void truncatedDoesNotCrash();
 };
 
@@ -173,6 +174,22 @@ void tst_PdfJpxDecoder::refusesBeyondCap()
     PdfSetMaxDecodedBytesForTesting(libraryBytes);
     QVERIFY(runDecoder(readFixture("jpx-rgb8.jp2")).complete);
     PdfSetMaxDecodedBytesForTesting(0);
+}
+
+void tst_PdfJpxDecoder::refusesHugeHeader()
+{
+    // A codestream header may ask for up to 2^32 - 1 by 2^32 - 1 samples, whose count does
+    // not fit 64 signed bits: it must still be refused, from the header.
+    QByteArray j2k = readFixture("jpx-gray8.j2k");
+    QVERIFY(j2k.startsWith("\xFF\x4F\xFF\x51"));
+    for (int offset : { 8, 12, 24, 28 })   // Xsiz, Ysiz, XTsiz, YTsiz of the SIZ segment
+        j2k.replace(offset, 4, QByteArray("\xFF\xFF\xFF\xF0", 4));
+    PdfErrorRecorder recorder;
+    Decoded d = runDecoder(j2k);
+    QVERIFY(!d.complete);
+    QCOMPARE(d.source->Length(), qint64(0));
+    QCOMPARE(recorder.messages(),
+             QStringList { "PdfJpxDecoder::Decode: Image larger than the decoded size limit." });
 }
 
 void tst_PdfJpxDecoder::truncatedDoesNotCrash()
