@@ -1,6 +1,8 @@
 #pragma once
 // zlib inflation of a whole stream in memory. Everything inflated before an error is
-// kept; bytes after the end of the compressed data are ignored.
+// kept; bytes after the end of the compressed data are ignored. A wrong Adler-32 check
+// value comes after the last byte: it is reported, and the data counts as complete. No
+// bytes at all are complete (empty) data.
 
 #include <QByteArray>
 

@@ -946,11 +946,12 @@ void PdfParser::GetStreamBytes(PdfStream* stream)
                 filters.append(item && item->Kind() == PdfObject::KindName ? static_cast<const PdfName*>(item)->Text() : QString());
         }
     }
+    stream->SetDecodeState(PdfDecodeState::Complete);
     if (filters.isEmpty())
         return;
     if (m_decodedBytes >= decodeBudget()) {
         PdfReportError(0, "PdfParser::GetStreamBytes: Decoded size budget of the document used up.");
-        stream->SetIncompletelyDecoded(true);
+        stream->SetDecodeState(PdfDecodeState::Stopped);
         return;
     }
 
@@ -968,7 +969,7 @@ void PdfParser::GetStreamBytes(PdfStream* stream)
     // the filters after it would only misread its undecoded bytes. A step that decodes
     // part of its data hands that part on: the start of a damaged image is still worth
     // showing, and the stream is marked as incompletely decoded either way.
-    bool complete = true;
+    PdfDecodeState state = PdfDecodeState::Complete;
     for (int i = 0; i < filters.size(); ++i) {
         PdfDataSource* input = stream->Data();
         input->Seek(0);
@@ -977,14 +978,14 @@ void PdfParser::GetStreamBytes(PdfStream* stream)
         PdfDataSource* output = runFilter(filters[i], input, hasParameters ? parameters[i] : nullptr, hasParameters,
                                           stream, stepComplete);
         if (!output || output == input) {
-            complete = false;
+            state = PdfDecodeState::Stopped;
             break;
         }
         stream->SetData(output);   // deletes the previous data
-        complete = complete && stepComplete;
+        if (!stepComplete)
+            state = PdfDecodeState::Partial;
     }
-    if (!complete)
-        stream->SetIncompletelyDecoded(true);
+    stream->SetDecodeState(state);
     m_decodedBytes += stream->Data()->Length();
 }
 

@@ -11,6 +11,14 @@
 class PdfDataSource;
 class PdfDictionary;
 
+// How far the filter chain got with a stream's data.
+enum class PdfDecodeState {
+    Complete,   // every filter ran and none reported a fault
+    Partial,    // every filter ran, one reported damage, truncation or the size cap
+    Stopped,    // the chain stopped before its last filter (unsupported or refused
+                // filter, decode budget used up): the data is still encoded
+};
+
 // A stream object: where its raw data starts in the file, its dictionary, and once the
 // filter chain has run, its decoded bytes (read from position 0). For object streams,
 // offsets holds the position of each object's first byte within the decoded data.
@@ -28,10 +36,10 @@ public:
     void SetData(PdfDataSource* data);               // takes ownership
     PdfDataSource* TakeData();
 
-    // Set when decoding stopped early (unsupported or refused filter, damaged data,
-    // size cap): what Data() holds is what could be decoded.
-    bool IsIncompletelyDecoded() const { return m_incompletelyDecoded; }
-    void SetIncompletelyDecoded(bool incomplete) { m_incompletelyDecoded = incomplete; }
+    PdfDecodeState GetDecodeState() const { return m_decodeState; }
+    void SetDecodeState(PdfDecodeState state) { m_decodeState = state; }
+    // Partial or stopped: what Data() holds is what could be decoded.
+    bool IsIncompletelyDecoded() const { return m_decodeState != PdfDecodeState::Complete; }
 
     const PdfDecodedImageInfo& DecodedImageInfo() const { return m_imageInfo; }
     void SetDecodedImageInfo(const PdfDecodedImageInfo& info) { m_imageInfo = info; }
@@ -52,5 +60,5 @@ private:
     QVector<int> m_offsets;
     PdfDecodedImageInfo m_imageInfo;
     bool m_offsetsParsed = false;
-    bool m_incompletelyDecoded = false;
+    PdfDecodeState m_decodeState = PdfDecodeState::Complete;
 };

@@ -18,10 +18,13 @@
 #include <QHash>
 #include <QtTest>
 
+Q_DECLARE_METATYPE(PdfDecodeState)
+
 namespace {
 
 // The decoded data of stream 4, written with the given dictionary entries and raw data.
-QByteArray decoded(const QByteArray& dict, const QByteArray& data, bool* incomplete = nullptr)
+QByteArray decoded(const QByteArray& dict, const QByteArray& data, bool* incomplete = nullptr,
+                   PdfDecodeState* state = nullptr)
 {
     PdfFixtureBuilder b;
     b.object(1, "<< /Pages 2 0 R >>");
@@ -35,6 +38,8 @@ QByteArray decoded(const QByteArray& dict, const QByteArray& data, bool* incompl
         return "<no stream>";
     if (incomplete)
         *incomplete = stream.as<PdfStream>()->IsIncompletelyDecoded();
+    if (state)
+        *state = stream.as<PdfStream>()->GetDecodeState();
     return stream.as<PdfStream>()->Data()->Data();
 }
 
@@ -142,6 +147,8 @@ class tst_PdfFilterChain : public QObject
 private slots:
     void chain_data();
     void chain();
+    void decodeState_data();
+    void decodeState();
     void decodeCap_data();
     void decodeCap();
     void decodeBudget();
@@ -255,6 +262,59 @@ void tst_PdfFilterChain::chain()
         QVERIFY2(recorder.contains(message), qPrintable(recorder.messages().join('\n')));
 }
 
+void tst_PdfFilterChain::decodeState_data()
+{
+    QTest::addColumn<QByteArray>("dict");
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<PdfDecodeState>("state");
+    QTest::addColumn<QByteArray>("expected");   // of a partial decode: what it starts
+    QTest::addColumn<bool>("silent");
+    const QByteArray text("BT /F1 12 Tf (state) Tj ET");
+    const QByteArray packed = PdfFixtureBuilder::deflate(text);
+    QByteArray badCheck = packed;
+    badCheck[badCheck.size() - 1] = char(badCheck.at(badCheck.size() - 1) ^ 0x55);
+    QTest::newRow("no filter") << QByteArray() << text << PdfDecodeState::Complete << text << true;
+    QTest::newRow("Flate") << QByteArray("/Filter /FlateDecode") << packed << PdfDecodeState::Complete << text << true;
+    QTest::newRow("Flate with a wrong Adler-32") << QByteArray("/Filter /FlateDecode") << badCheck
+                                                 << PdfDecodeState::Complete << text << false;
+    QTest::newRow("empty Flate") << QByteArray("/Filter /FlateDecode") << QByteArray()
+                                 << PdfDecodeState::Complete << QByteArray() << true;
+    QTest::newRow("truncated Flate") << QByteArray("/Filter /FlateDecode") << packed.left(packed.size() - 8)
+                                     << PdfDecodeState::Partial << text << true;
+    QTest::newRow("unsupported filter") << QByteArray("/Filter /RunLengthDecode") << text
+                                        << PdfDecodeState::Stopped << text << false;
+    QTest::newRow("unsupported filter after a decoded one")
+        << QByteArray("/Filter [/AHx /RunLengthDecode]") << text.toHex() << PdfDecodeState::Stopped << text << false;
+    QTest::newRow("refused data") << QByteArray("/Filter /ASCIIHexDecode") << QByteArray("4G>")
+                                  << PdfDecodeState::Stopped << QByteArray("4G>") << false;
+    QTest::newRow("refused LZW flavour") << QByteArray("/Filter /LZWDecode") << QByteArray::fromHex("0001ff")
+                                         << PdfDecodeState::Stopped << QByteArray::fromHex("0001ff") << false;
+    QTest::newRow("truncated Flate after ASCIIHex")
+        << QByteArray("/Filter [/AHx /Fl]") << packed.left(packed.size() - 8).toHex()
+        << PdfDecodeState::Partial << text << true;
+}
+
+void tst_PdfFilterChain::decodeState()
+{
+    QFETCH(QByteArray, dict);
+    QFETCH(QByteArray, data);
+    QFETCH(PdfDecodeState, state);
+    QFETCH(QByteArray, expected);
+    QFETCH(bool, silent);
+    PdfErrorRecorder recorder;
+    PdfDecodeState found = PdfDecodeState::Complete;
+    bool incomplete = false;
+    const QByteArray out = decoded(dict, data, &incomplete, &found);
+    QCOMPARE(found, state);
+    QCOMPARE(incomplete, state != PdfDecodeState::Complete);
+    if (state == PdfDecodeState::Partial)
+        QVERIFY(out.size() < expected.size() && expected.startsWith(out));
+    else
+        QCOMPARE(out, expected);
+    if (silent)
+        QVERIFY2(recorder.messages().isEmpty(), qPrintable(recorder.messages().join('\n')));
+}
+
 void tst_PdfFilterChain::decodeCap_data()
 {
     QTest::addColumn<QByteArray>("dict");
@@ -313,7 +373,7 @@ void tst_PdfFilterChain::decodeBudget()
             QCOMPARE(full, i);   // every full decode comes before the first refusal
             ++full;
         } else {
-            QVERIFY(s->IsIncompletelyDecoded());
+            QCOMPARE(s->GetDecodeState(), PdfDecodeState::Stopped);
             QCOMPARE(s->Data()->Data(), bomb);
         }
     }
@@ -402,33 +462,41 @@ void tst_PdfFilterChain::flateDamage_data()
 {
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<QByteArray>("expectedPrefix");
-    QTest::addColumn<bool>("message");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("incomplete");
     QByteArray text;
     for (int i = 0; i < 4000; ++i)
         text += QByteArray::number(i * 7919 % 10007) + ' ';
-    QByteArray damaged = PdfFixtureBuilder::deflate(text);
-    for (int i = damaged.size() / 2; i < damaged.size() / 2 + 40; ++i)
-        damaged[i] = char(0xFF);
     const QByteArray whole = PdfFixtureBuilder::deflate(text);
-    QTest::newRow("damaged in the middle keeps the start") << damaged << text.left(1000) << true;
-    QTest::newRow("truncated keeps the start") << whole.left(whole.size() / 2) << text.left(1000) << false;
-    QTest::newRow("no zlib header gives nothing") << whole.mid(2) << QByteArray() << true;
-    QTest::newRow("bytes after the end are ignored") << whole + "junk" << text << false;
+    // A stored block of the first 1,000 bytes, then a block of the reserved type.
+    QByteArray damaged = QByteArray::fromHex("780100e803") + QByteArray::fromHex("17fc") + text.left(1000);
+    damaged += QByteArray(8, char(0xFF));
+    // Bytes changed inside a compressed block often still inflate, to wrong bytes that
+    // only the check value at the end shows.
+    QByteArray badCheck = whole;
+    for (int i = badCheck.size() / 2; i < badCheck.size() / 2 + 40; ++i)
+        badCheck[i] = char(0xFF);
+    QTest::newRow("damaged in the middle keeps the start") << damaged << text.left(1000) << "ERROR inflate " << true;
+    QTest::newRow("wrong check value keeps every byte")
+        << badCheck << text.left(1000) << "PdfFlateDecoder::Decode: Adler-32 check failed." << false;
+    QTest::newRow("truncated keeps the start") << whole.left(whole.size() / 2) << text.left(1000) << QString() << true;
+    QTest::newRow("no zlib header gives nothing") << whole.mid(2) << QByteArray() << "ERROR inflate " << true;
+    QTest::newRow("bytes after the end are ignored") << whole + "junk" << text << QString() << false;
 }
 
 void tst_PdfFilterChain::flateDamage()
 {
     QFETCH(QByteArray, data);
     QFETCH(QByteArray, expectedPrefix);
-    QFETCH(bool, message);
+    QFETCH(QString, message);
     PdfErrorRecorder recorder;
     bool incomplete = false;
     const QByteArray out = decoded("/Filter /FlateDecode", data, &incomplete);
     QVERIFY(out.startsWith(expectedPrefix));
     if (expectedPrefix.isEmpty())
         QVERIFY(out.isEmpty());
-    QCOMPARE(recorder.contains("ERROR inflate "), message);
-    QCOMPARE(incomplete, !data.endsWith("junk"));
+    QCOMPARE(recorder.messages(), message.isEmpty() ? QStringList() : QStringList { message });
+    QTEST(incomplete, "incomplete");
 }
 
 void tst_PdfFilterChain::predictor_data()
