@@ -198,8 +198,7 @@ void dump(const QString& path, const QString& password)
     emitHeld(QStringLiteral("dests"), parser.GetDests());
     dumpInfo(parser);
     for (int n = 0; n < parser.GetXRefSize(); ++n) {
-        const int type = parser.GetXRefEntry(n).type;
-        if (type == 1 || type == 2)
+        if (parser.GetXRefEntry(n).HoldsObject())
             emitHeld(QStringLiteral("object %1").arg(n), parser.GetObject(n));
     }
 }

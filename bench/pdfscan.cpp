@@ -83,8 +83,7 @@ ScanResult scan(const QString& path, const QString& password)
         parser.GetPageContents(i, contents, numbers);
         for (int k = 0; k < contents.size(); ++k) {
             PdfObjectHolder stream(contents[k]);
-            const int type = parser.GetXRefEntry(numbers[k]).type;
-            if ((type == 1 || type == 2) && !read.contains(numbers[k])) {
+            if (parser.GetXRefEntry(numbers[k]).HoldsObject() && !read.contains(numbers[k])) {
                 read.insert(numbers[k]);
                 count(stream.get());
             }
@@ -92,8 +91,7 @@ ScanResult scan(const QString& path, const QString& password)
     }
 
     for (int n = 0; n < parser.GetXRefSize(); ++n) {
-        const int type = parser.GetXRefEntry(n).type;
-        if ((type != 1 && type != 2) || read.contains(n))
+        if (!parser.GetXRefEntry(n).HoldsObject() || read.contains(n))
             continue;
         PdfObjectHolder object(parser.GetObject(n));
         if (object)

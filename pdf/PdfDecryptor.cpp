@@ -33,26 +33,6 @@ const char* const kIllegalLength = "PdfParser::SetupDecryptor: Illegal Length va
 // refused rather than filled with invented bytes.
 constexpr int MaxMd5KeyBits = 128;
 
-const PdfNumber* asNumber(const PdfObject* object)
-{
-    return object && object->Kind() == PdfObject::KindNumber ? static_cast<const PdfNumber*>(object) : nullptr;
-}
-
-const PdfName* asName(const PdfObject* object)
-{
-    return object && object->Kind() == PdfObject::KindName ? static_cast<const PdfName*>(object) : nullptr;
-}
-
-const PdfString* asString(const PdfObject* object)
-{
-    return object && object->Kind() == PdfObject::KindString ? static_cast<const PdfString*>(object) : nullptr;
-}
-
-const PdfDictionary* asDictionary(const PdfObject* object)
-{
-    return object && object->Kind() == PdfObject::KindDictionary ? static_cast<const PdfDictionary*>(object) : nullptr;
-}
-
 // /P is a signed 32-bit value, but some writers store it unsigned (4294967292 for -4):
 // both wrap to the same bits.
 int permissionBits(double value)
@@ -125,14 +105,14 @@ void PdfDecryptor::unsupported(const QString& message)
 bool PdfDecryptor::readRevisionAndVersion(const PdfDictionary* encrypt)
 {
     const PdfObject* filter = encrypt->GetKey(QStringLiteral("Filter"));
-    if (const PdfName* name = asName(filter)) {
+    if (const PdfName* name = PdfObjectCast<PdfName>(filter)) {
         if (name->Text() != QLatin1String("Standard"))
             unsupported(QStringLiteral("PdfParser::SetupDecryptor: Unsupported Filter value : ") + name->Text());
     } else {
         refuse("PdfParser::SetupDecryptor: Illegal Filter value.");
     }
 
-    if (const PdfNumber* r = asNumber(encrypt->GetKey(QStringLiteral("R")))) {
+    if (const PdfNumber* r = PdfObjectCast<PdfNumber>(encrypt->GetKey(QStringLiteral("R")))) {
         m_revision = r->IntValue();
         if (m_revision < 2 || m_revision > 5)
             unsupported(QStringLiteral("PdfParser::SetupDecryptor: Unknown encryption type ") + QString::number(m_revision));
@@ -140,7 +120,7 @@ bool PdfDecryptor::readRevisionAndVersion(const PdfDictionary* encrypt)
         refuse("PdfParser::SetupDecryptor: Illegal R value.");
     }
 
-    if (const PdfNumber* v = asNumber(encrypt->GetKey(QStringLiteral("V")))) {
+    if (const PdfNumber* v = PdfObjectCast<PdfNumber>(encrypt->GetKey(QStringLiteral("V")))) {
         m_version = v->IntValue();
         if (m_version != 1 && m_version != 2 && m_version != 4 && m_version != 5)
             unsupported(QStringLiteral("PdfParser::SetupDecryptor: Unsupported V value : ") + QString::number(m_version));
@@ -163,7 +143,7 @@ void PdfDecryptor::readStrings(const PdfDictionary* encrypt)
         { "O", m_o, "PdfParser::SetupDecryptor: Invalid length of O value." },
     };
     for (const Field& field : fields) {
-        const PdfString* string = asString(encrypt->GetKey(QLatin1String(field.key)));
+        const PdfString* string = PdfObjectCast<PdfString>(encrypt->GetKey(QLatin1String(field.key)));
         if (!string)
             continue;
         if (string->Length() > 48)
@@ -175,7 +155,7 @@ void PdfDecryptor::readStrings(const PdfDictionary* encrypt)
 
 void PdfDecryptor::readPermissions(const PdfDictionary* encrypt)
 {
-    if (const PdfNumber* p = asNumber(encrypt->GetKey(QStringLiteral("P"))))
+    if (const PdfNumber* p = PdfObjectCast<PdfNumber>(encrypt->GetKey(QStringLiteral("P"))))
         m_permissions = permissionBits(p->Value());
     else
         refuse("PdfParser::SetupDecryptor: Illegal P value.");
@@ -189,7 +169,7 @@ void PdfDecryptor::readKeyLength(const PdfDictionary* encrypt, const PdfDictiona
     } else if (m_version == 2 || m_version == 4) {
         const PdfObject* length = encrypt->GetKey(QStringLiteral("Length"));
         if (length) {
-            const PdfNumber* number = asNumber(length);
+            const PdfNumber* number = PdfObjectCast<PdfNumber>(length);
             bits = number ? keyBits(number->IntValue()) : -1;
         } else if (m_version == 4) {
             // No top-level length: the crypt filter's, else AES-128's and RC4's usual 128.
@@ -209,11 +189,11 @@ int PdfDecryptor::cryptFilterLength(const PdfDictionary* encrypt, const PdfDicti
     if (!cryptFilters)
         return 0;
     for (const char* key : { "StmF", "StrF" }) {
-        const PdfName* name = asName(encrypt->GetKey(QLatin1String(key)));
+        const PdfName* name = PdfObjectCast<PdfName>(encrypt->GetKey(QLatin1String(key)));
         if (!name || name->Text() == QLatin1String("Identity"))
             continue;
-        const PdfDictionary* filter = asDictionary(cryptFilters->GetKey(name->Text()));
-        if (const PdfNumber* length = filter ? asNumber(filter->GetKey(QStringLiteral("Length"))) : nullptr)
+        const PdfDictionary* filter = PdfObjectCast<PdfDictionary>(cryptFilters->GetKey(name->Text()));
+        if (const PdfNumber* length = filter ? PdfObjectCast<PdfNumber>(filter->GetKey(QStringLiteral("Length"))) : nullptr)
             return keyBits(length->IntValue());
     }
     return 0;
@@ -233,7 +213,7 @@ void PdfDecryptor::readRevision5Keys(const PdfDictionary* encrypt)
         { "OE", m_oe, "PdfParser::SetupDecryptor: Illegal OE value.", "PdfParser::SetupDecryptor: Invalid length of OE value." },
     };
     for (const Field& field : fields) {
-        const PdfString* string = asString(encrypt->GetKey(QLatin1String(field.key)));
+        const PdfString* string = PdfObjectCast<PdfString>(encrypt->GetKey(QLatin1String(field.key)));
         if (!string)
             refuse(field.illegal);
         else if (string->Length() > 32)
@@ -258,19 +238,19 @@ PdfDecryptor::Method PdfDecryptor::ReadCryptFilter(const PdfObject* filterName, 
     // A missing entry means Identity: that data is stored in the clear.
     if (!filterName)
         return MethodNone;
-    const PdfName* name = asName(filterName);
+    const PdfName* name = PdfObjectCast<PdfName>(filterName);
     if (!name) {
         refuse("PdfParser::SetupDecryptor: Illegal crypt filter name.");
         return MethodNone;
     }
     if (name->Text() == QLatin1String("Identity"))
         return MethodNone;
-    const PdfDictionary* filter = cryptFilters ? asDictionary(cryptFilters->GetKey(name->Text())) : nullptr;
+    const PdfDictionary* filter = cryptFilters ? PdfObjectCast<PdfDictionary>(cryptFilters->GetKey(name->Text())) : nullptr;
     if (!filter) {
         refuse(QStringLiteral("PdfParser::SetupDecryptor: Crypt filter ") + name->Text() + QStringLiteral(" not found."));
         return MethodNone;
     }
-    if (const PdfNumber* length = asNumber(filter->GetKey(QStringLiteral("Length")))) {
+    if (const PdfNumber* length = PdfObjectCast<PdfNumber>(filter->GetKey(QStringLiteral("Length")))) {
         if (keyBits(length->IntValue()) % 8)
             refuse(kIllegalLength);
     }
@@ -278,7 +258,7 @@ PdfDecryptor::Method PdfDecryptor::ReadCryptFilter(const PdfObject* filterName, 
     const PdfObject* cfm = filter->GetKey(QStringLiteral("CFM"));
     if (!cfm)
         return MethodNone;
-    const PdfName* method = asName(cfm);
+    const PdfName* method = PdfObjectCast<PdfName>(cfm);
     if (!method) {
         refuse("PdfParser::SetupDecryptor: Illegal CFM value.");
         return MethodNone;

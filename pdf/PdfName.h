@@ -8,6 +8,8 @@
 class PdfName : public PdfObject
 {
 public:
+    static constexpr int ClassKind = KindName;
+
     PdfName() : PdfObject(KindName) {}
     explicit PdfName(const QString& text) : PdfObject(KindName), m_text(text) {}
     const QString& Text() const { return m_text; }

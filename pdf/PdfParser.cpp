@@ -55,11 +55,6 @@ int referenceNumber(const PdfObject* object)
     return object && object->Kind() == PdfObject::KindReference ? object->ObjectNumber() : -1;
 }
 
-const PdfNumber* asNumber(const PdfObject* object)
-{
-    return object && object->Kind() == PdfObject::KindNumber ? static_cast<const PdfNumber*>(object) : nullptr;
-}
-
 qint64 toOffset(double value)
 {
     if (std::isnan(value))
@@ -402,7 +397,7 @@ bool PdfParser::ParseXRef()
                 return false;
             break;   // an older section that fails ends the chain; the newer ones stand
         }
-        const PdfNumber* prev = asNumber(trailer->GetKey(QStringLiteral("Prev")));
+        const PdfNumber* prev = PdfObjectCast<PdfNumber>(trailer->GetKey(QStringLiteral("Prev")));
         offset = prev ? toOffset(prev->Value()) : -1;
         if (section == 0)
             m_trailer.reset(trailer);
@@ -436,7 +431,7 @@ PdfDictionary* PdfParser::readXRefStreamAt(qint64 offset)
     const PdfDictionary* dict = stream->Dictionary();
     if (!dict || !isName(dict->GetKey(QStringLiteral("Type")), "XRef"))
         return nullptr;
-    const PdfNumber* size = asNumber(dict->GetKey(QStringLiteral("Size")));
+    const PdfNumber* size = PdfObjectCast<PdfNumber>(dict->GetKey(QStringLiteral("Size")));
     const PdfObject* w = dict->GetKey(QStringLiteral("W"));
     if (!size || !w || w->Kind() != PdfObject::KindArray)
         return nullptr;
@@ -445,7 +440,7 @@ PdfDictionary* PdfParser::readXRefStreamAt(qint64 offset)
         return nullptr;
     int widths[3];
     for (int i = 0; i < 3; ++i) {
-        if (!asNumber(wArray->GetItem(i)))
+        if (!PdfObjectCast<PdfNumber>(wArray->GetItem(i)))
             return nullptr;
         widths[i] = PdfNumberText::SaturatedInt(wArray->GetNumber(i));
         if (widths[i] < 0 || widths[i] > PdfLimits::MaxXRefFieldWidth)
@@ -487,18 +482,19 @@ PdfDictionary* PdfParser::readXRefStreamAt(qint64 offset)
             if (objectNumber < 0 || objectNumber >= qint64(m_entries.size()))
                 continue;
             const unsigned char* entry = bytes + pos;
-            const quint64 type = widths[0] == 0 ? 1 : readBigEndian(entry, widths[0]);
+            const quint64 type = widths[0] == 0 ? PdfXRefEntry::TypeInUse : readBigEndian(entry, widths[0]);
             const quint64 field2 = readBigEndian(entry + widths[0], widths[1]);
             const quint64 field3 = readBigEndian(entry + widths[0] + widths[1], widths[2]);
             PdfXRefEntry& target = m_entries[size_t(objectNumber)];
             if (target.IsSet())
                 continue;
-            if (type == 0) {
-                target = { 0, -1, 0 };
-            } else if (type == 1) {
-                target = { 1, field2 > quint64(std::numeric_limits<qint64>::max()) ? -1 : qint64(field2), clampToInt(field3) };
-            } else if (type == 2) {
-                target = { 2, qint64(clampToInt(field3)), clampToInt(field2) };
+            if (type == PdfXRefEntry::TypeFree) {
+                target = { PdfXRefEntry::TypeFree, -1, 0 };
+            } else if (type == PdfXRefEntry::TypeInUse) {
+                target = { PdfXRefEntry::TypeInUse,
+                           field2 > quint64(std::numeric_limits<qint64>::max()) ? -1 : qint64(field2), clampToInt(field3) };
+            } else if (type == PdfXRefEntry::TypeCompressed) {
+                target = { PdfXRefEntry::TypeCompressed, qint64(clampToInt(field3)), clampToInt(field2) };
             }
         }
         if (count < index[pair + 1])
@@ -529,9 +525,9 @@ PdfDictionary* PdfParser::ParseXRefSection()
                 return nullptr;
             }
             auto* trailer = static_cast<PdfDictionary*>(object);
-            if (const PdfNumber* size = asNumber(trailer->GetKey(QStringLiteral("Size"))))
+            if (const PdfNumber* size = PdfObjectCast<PdfNumber>(trailer->GetKey(QStringLiteral("Size"))))
                 ResizeXRef(std::min<qint64>(size->IntValue(), m_fileSize));
-            if (const PdfNumber* stm = asNumber(trailer->GetKey(QStringLiteral("XRefStm"))))
+            if (const PdfNumber* stm = PdfObjectCast<PdfNumber>(trailer->GetKey(QStringLiteral("XRefStm"))))
                 readHybridStreams(toOffset(stm->Value()));
             return trailer;
         }
@@ -582,7 +578,8 @@ PdfDictionary* PdfParser::ParseXRefSection()
             PdfXRefEntry& entry = m_entries[size_t(objectNumber)];
             if (entry.IsSet())
                 continue;
-            entry = inUse ? PdfXRefEntry { 1, offset, generation } : PdfXRefEntry { 0, -1, 0 };
+            entry = inUse ? PdfXRefEntry { PdfXRefEntry::TypeInUse, offset, generation }
+                          : PdfXRefEntry { PdfXRefEntry::TypeFree, -1, 0 };
         }
     }
 }
@@ -596,7 +593,7 @@ void PdfParser::readHybridStreams(qint64 offset)
         if (!dict)
             return;   // nothing read there: the chain may still read a classic table at it
         m_readSectionOffsets->insert(offset);
-        const PdfNumber* prev = asNumber(dict->GetKey(QStringLiteral("Prev")));
+        const PdfNumber* prev = PdfObjectCast<PdfNumber>(dict->GetKey(QStringLiteral("Prev")));
         offset = prev ? toOffset(prev->Value()) : -1;
     }
 }
@@ -751,16 +748,16 @@ PdfObject* PdfParser::ParseSingleObject(int objectNumber)
     if (objectNumber < 0 || objectNumber >= int(m_entries.size()))
         return nullptr;
     const PdfXRefEntry entry = m_entries[size_t(objectNumber)];
-    if (entry.type != 1 && entry.type != 2)
+    if (!entry.HoldsObject())
         return nullptr;
-    if (entry.type == 1 && entry.offset < 0)
+    if (entry.type == PdfXRefEntry::TypeInUse && entry.offset < 0)
         return nullptr;
     ParsingGuard guard(m_parsing, m_nestedParses, objectNumber);
     if (!guard)
         return nullptr;
 
     PdfObject* object = nullptr;
-    if (entry.type == 1) {
+    if (entry.type == PdfXRefEntry::TypeInUse) {
         object = parseIndirectAt(entry.offset);
     } else {
         const int index = int(std::clamp<qint64>(entry.offset, -1, INT_MAX));
@@ -791,7 +788,7 @@ PdfStream* PdfParser::lookupObjectStream(int streamNumber, std::unique_ptr<PdfSt
     ParsingGuard guard(m_parsing, m_nestedParses, streamNumber);
     if (!guard)
         return nullptr;   // its own decoding asked for one of its objects
-    if (entry.type != 1 || entry.offset < 0) {
+    if (entry.type != PdfXRefEntry::TypeInUse || entry.offset < 0) {
         m_badObjectStreams.insert(streamNumber);
         return nullptr;
     }

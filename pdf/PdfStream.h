@@ -25,6 +25,8 @@ enum class PdfDecodeState {
 class PdfStream : public PdfObject
 {
 public:
+    static constexpr int ClassKind = KindStream;
+
     explicit PdfStream(qint64 dataOffset = 0);
     ~PdfStream() override;
 
