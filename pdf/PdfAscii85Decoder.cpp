@@ -1,7 +1,7 @@
 #include "PdfAscii85Decoder.h"
 
 #include "PdfDataSource.h"
-#include "PdfDecodeLimits.h"
+#include "PdfLimits.h"
 #include "PdfReportError.h"
 #include "PdfTokenizer.h"
 
@@ -36,7 +36,7 @@ PdfDataSource* PdfAscii85Decoder::DecodeStream(PdfDataSource* input, bool* compl
     const qint64 size = input->Length();
     // "z" makes four bytes of one, so this is the one ASCII filter that can outgrow its
     // input; the cap keeps it bounded.
-    const qint64 cap = PdfMaxDecodedBytes();
+    const qint64 cap = PdfLimits::MaxDecodedBytes();
     QByteArray out;
     out.reserve(int(qMin<qint64>(size / 5 * 4 + 4, cap)));
     quint32 value = 0;   // arithmetic modulo 2^32, as the filter defines it

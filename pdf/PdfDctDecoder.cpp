@@ -1,7 +1,7 @@
 #include "PdfDctDecoder.h"
 
 #include "PdfDataSource.h"
-#include "PdfDecodeLimits.h"
+#include "PdfLimits.h"
 #include "PdfReportError.h"
 
 #include <csetjmp>
@@ -54,7 +54,7 @@ void outputMessage(j_common_ptr cinfo)
 void progressMonitor(j_common_ptr cinfo)
 {
     const auto* decompressor = reinterpret_cast<j_decompress_ptr>(cinfo);
-    if (cinfo->is_decompressor && decompressor->input_scan_number > kPdfMaxJpegScans) {
+    if (cinfo->is_decompressor && decompressor->input_scan_number > PdfLimits::MaxJpegScans) {
         PdfReportError(decompressor->input_scan_number, "PdfDctDecoder::Decode: Too many scans.");
         std::longjmp(reinterpret_cast<DctErrorManager*>(cinfo->err)->jump, 1);
     }
@@ -210,7 +210,7 @@ bool PdfDctDecoder::AcceptHeader(jpeg_decompress_struct* cinfo)
     m_info.components = cinfo->output_components;
     m_info.adobeMarker = cinfo->saw_Adobe_marker != 0;
     const qint64 size = qint64(m_info.width) * m_info.height * m_info.components;
-    if (size > PdfMaxDecodedBytes())
+    if (size > PdfLimits::MaxDecodedBytes())
         return false;
     m_output->Reserve(size);
     return true;

@@ -5,7 +5,8 @@
 // BlackIs1, every byte is inverted at the end, so black becomes 0 as the filter defines.
 //
 // Hostile data: the image size is checked before anything is allocated (columns at most
-// MaxColumns, the image at most PdfMaxDecodedBytes(), rows cut to fit); no read goes past the
+// PdfLimits::MaxFaxColumns, the image at most PdfLimits::MaxDecodedBytes(), rows cut to
+// fit); no read goes past the
 // input (bits beyond it read as 0, and every code path ends on a run of 0 bits); every
 // row consumes input or ends decoding, so unknown row counts cannot loop forever.
 //
@@ -24,8 +25,6 @@ class PdfDataSource;
 class PdfFaxDecoder
 {
 public:
-    static constexpr int MaxColumns = 1 << 20;
-
     PdfFaxDecoder();
     ~PdfFaxDecoder();
     PdfFaxDecoder(const PdfFaxDecoder&) = delete;

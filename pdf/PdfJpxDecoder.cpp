@@ -1,7 +1,7 @@
 #include "PdfJpxDecoder.h"
 
 #include "PdfDataSource.h"
-#include "PdfDecodeLimits.h"
+#include "PdfLimits.h"
 #include "PdfReportError.h"
 
 #include <QByteArray>
@@ -304,17 +304,17 @@ bool PdfJpxDecoder::Decode(PdfDataSource* input)
     ImagePtr image(header);
     if (image->numcomps == 0)
         return fail("error: cannot load image data");
-    if (image->numcomps > OPJ_UINT32(kPdfMaxJpxComponents))
+    if (image->numcomps > OPJ_UINT32(PdfLimits::MaxJpxComponents))
         return fail("error: too much components");
     // Refused from the header, before the library allocates its sample buffers.
-    if (outputBytes(image.get(), allComponents(image.get())) > PdfMaxDecodedBytes()
-        || libraryBytes(image.get()) > PdfMaxDecodedBytes())
+    if (outputBytes(image.get(), allComponents(image.get())) > PdfLimits::MaxDecodedBytes()
+        || libraryBytes(image.get()) > PdfLimits::MaxDecodedBytes())
         return fail("PdfJpxDecoder::Decode: Image larger than the decoded size limit.");
     if (!opj_decode(codec.get(), stream.get(), image.get())
         || !opj_end_decompress(codec.get(), stream.get()))
         return fail("error: cannot load image data");
     // A palette may have made more components than the header had.
-    if (image->numcomps == 0 || image->numcomps > OPJ_UINT32(kPdfMaxJpxComponents))
+    if (image->numcomps == 0 || image->numcomps > OPJ_UINT32(PdfLimits::MaxJpxComponents))
         return fail("error: too much components");
     const QVector<int> kept = colourComponents(image.get());
     if (kept.isEmpty())
@@ -323,7 +323,7 @@ bool PdfJpxDecoder::Decode(PdfDataSource* input)
         if (!image->comps[c].data || image->comps[c].w == 0 || image->comps[c].h == 0)
             return fail("error: cannot load image data");
     }
-    if (outputBytes(image.get(), kept) > PdfMaxDecodedBytes())
+    if (outputBytes(image.get(), kept) > PdfLimits::MaxDecodedBytes())
         return fail("PdfJpxDecoder::Decode: Image larger than the decoded size limit.");
     const opj_image_comp_t& ref = image->comps[largestComponent(image.get(), kept)];
     m_info.width = int(ref.w);

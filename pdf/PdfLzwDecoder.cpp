@@ -1,7 +1,7 @@
 #include "PdfLzwDecoder.h"
 
 #include "PdfDataSource.h"
-#include "PdfDecodeLimits.h"
+#include "PdfLimits.h"
 #include "PdfReportError.h"
 
 PdfDataSource* PdfLzwDecoder::DecodeStream(PdfDataSource* input, bool* complete)
@@ -29,7 +29,7 @@ bool PdfLzwDecoder::Decode(PdfDataSource* input, PdfDataSource* output)
     m_bitBuffer = 0;
     m_bitCount = 0;
     m_written = 0;
-    m_cap = PdfMaxDecodedBytes();
+    m_cap = PdfLimits::MaxDecodedBytes();
     m_complete = true;
     if (m_inputSize >= 2 && m_bytes[0] == 0 && m_bytes[1] == 1) {
         PdfReportError(0, "PdfLzwDecoder::Decode: LZW flavour not supported.");

@@ -6,12 +6,11 @@
 #include "PdfBoolean.h"
 #include "PdfCcittFaxDecode.h"
 #include "PdfDctDecoder.h"
-#include "PdfDecodeLimits.h"
+#include "PdfLimits.h"
 #include "PdfDictionary.h"
 #include "PdfFlateDecoder.h"
 #include "PdfIndirectReference.h"
 #include "PdfJpxDecoder.h"
-#include "PdfLimits.h"
 #include "PdfLiteral.h"
 #include "PdfLzwDecoder.h"
 #include "PdfName.h"
@@ -803,7 +802,7 @@ PdfStream* PdfParser::lookupObjectStream(int streamNumber, std::unique_ptr<PdfSt
     // Decoded here, while it is marked as being parsed, with its own header's pair.
     GetStreamBytes(stream);
     const qint64 size = stream->Data() ? stream->Data()->Length() : 0;
-    if (m_cachedObjectStreamBytes + size > PdfLimits::MaxCachedObjectStreamCaps * PdfMaxDecodedBytes()) {
+    if (m_cachedObjectStreamBytes + size > PdfLimits::MaxCachedObjectStreamCaps * PdfLimits::MaxDecodedBytes()) {
         // Past the cache bound the caller owns it for this one lookup.
         uncached.reset(stream);
         return stream;
@@ -988,7 +987,7 @@ void PdfParser::GetStreamBytes(PdfStream* stream)
 
 qint64 PdfParser::decodeBudget() const
 {
-    return PdfLimits::DecodeBudgetStreams * PdfMaxDecodedBytes()
+    return PdfLimits::DecodeBudgetStreams * PdfLimits::MaxDecodedBytes()
         + PdfLimits::DecodeBudgetPerFileByte * m_fileSize;
 }
 
@@ -1116,7 +1115,7 @@ PdfDataSource* PdfParser::FlateDecode(PdfDataSource* input, bool* complete)
 {
     QByteArray output;
     const PdfFlateDecoder::Result result
-        = PdfFlateDecoder::Decode(input->Bytes(), input->Length(), output, PdfMaxDecodedBytes());
+        = PdfFlateDecoder::Decode(input->Bytes(), input->Length(), output, PdfLimits::MaxDecodedBytes());
     if (complete)
         *complete = result == PdfFlateDecoder::Complete;
     return new PdfDataSource(output);

@@ -32,14 +32,14 @@ PdfByteStream& PdfByteStream::writeBytes(const QByteArray& bytes)
 
 PdfByteStream& PdfByteStream::writeInt(int value)
 {
-    char buffer[pdfNumberBufferSize];
+    char buffer[PdfWriterLimits::NumberBufferSize];
     m_target->append(buffer, pdfIntToString(value, buffer));
     return *this;
 }
 
 PdfByteStream& PdfByteStream::writeReal(double value)
 {
-    char buffer[pdfNumberBufferSize];
+    char buffer[PdfWriterLimits::NumberBufferSize];
     m_target->append(buffer, pdfRealToString(value, buffer));
     return *this;
 }

@@ -1,7 +1,7 @@
 #include "PdfAscii85Decoder.h"
 
 #include "PdfDataSource.h"
-#include "PdfDecodeLimits.h"
+#include "PdfLimits.h"
 #include "PdfErrorRecorder.h"
 
 #include <QtTest>
@@ -13,7 +13,7 @@ class tst_PdfAscii85Decoder : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { PdfSetMaxDecodedBytesForTesting(0); }
+    void cleanup() { PdfLimits::SetMaxDecodedBytesForTesting(0); }
     void decode_data();
     void decode();
     void refuses_data();
@@ -93,7 +93,7 @@ void tst_PdfAscii85Decoder::refuses()
 
 void tst_PdfAscii85Decoder::zeroRunStopsAtCap()
 {
-    PdfSetMaxDecodedBytesForTesting(1000);
+    PdfLimits::SetMaxDecodedBytesForTesting(1000);
     PdfErrorRecorder recorder;
     PdfDataSource input(QByteArray(10000, 'z'));
     bool complete = true;

@@ -1,7 +1,7 @@
 #include "PdfDctDecoder.h"
 
 #include "PdfDataSource.h"
-#include "PdfDecodeLimits.h"
+#include "PdfLimits.h"
 #include "PdfErrorRecorder.h"
 #include "TestData.h"
 #include "PnmImage.h"
@@ -60,7 +60,7 @@ class tst_PdfDctDecoder : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { PdfSetMaxDecodedBytesForTesting(0); }
+    void cleanup() { PdfLimits::SetMaxDecodedBytesForTesting(0); }
     void equalsDjpeg_data();
     void equalsDjpeg();
     void reportsAdobeCmyk();
@@ -183,7 +183,7 @@ void tst_PdfDctDecoder::refusesTooManyScans()
     const int lastScan = jpeg.lastIndexOf("\xFF\xDA");
     QVERIFY(lastScan > 0 && jpeg.endsWith("\xFF\xD9"));
     const QByteArray scan = jpeg.mid(lastScan, jpeg.size() - 2 - lastScan);
-    const QByteArray repeated = jpeg.left(jpeg.size() - 2) + scan.repeated(kPdfMaxJpegScans) + "\xFF\xD9";
+    const QByteArray repeated = jpeg.left(jpeg.size() - 2) + scan.repeated(PdfLimits::MaxJpegScans) + "\xFF\xD9";
     PdfErrorRecorder recorder;
     Decoded d = runDecoder(repeated);
     QVERIFY(!d.complete);

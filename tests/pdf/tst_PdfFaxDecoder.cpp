@@ -1,6 +1,6 @@
 #include "PdfCcittFaxDecode.h"
 #include "PdfDataSource.h"
-#include "PdfDecodeLimits.h"
+#include "PdfLimits.h"
 #include "PdfFaxDecoder.h"
 
 #include "PdfErrorRecorder.h"
@@ -268,7 +268,7 @@ void tst_PdfFaxDecoder::badSizes_data()
     QTest::addColumn<int>("columns");
     QTest::newRow("0 columns") << 0;
     QTest::newRow("negative columns") << -8;
-    QTest::newRow("too many columns") << PdfFaxDecoder::MaxColumns + 1;
+    QTest::newRow("too many columns") << PdfLimits::MaxFaxColumns + 1;
 }
 
 void tst_PdfFaxDecoder::badSizes()
@@ -289,12 +289,12 @@ void tst_PdfFaxDecoder::rowsCutToDecodeLimit()
     // Columns x Rows far beyond the limit: checked before allocating, rows cut to fit.
     // The cap is lowered so that the image it allows stays small.
     const qint64 cap = qint64(4) << 20;
-    PdfSetMaxDecodedBytesForTesting(cap);
-    struct RestoreCap { ~RestoreCap() { PdfSetMaxDecodedBytesForTesting(0); } } restore;
+    PdfLimits::SetMaxDecodedBytesForTesting(cap);
+    struct RestoreCap { ~RestoreCap() { PdfLimits::SetMaxDecodedBytesForTesting(0); } } restore;
     PdfErrorRecorder recorder;
     PdfDataSource output;
     PdfFaxDecoder decoder;
-    const int columns = PdfFaxDecoder::MaxColumns;
+    const int columns = PdfLimits::MaxFaxColumns;
     QVERIFY(decoder.Init(&output, -1, columns, INT_MAX, false, true));
     const int rows = int(cap / (columns / 8));
     QCOMPARE(decoder.Rows(), rows);

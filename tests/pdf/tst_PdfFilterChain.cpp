@@ -3,7 +3,7 @@
 // predictors, and fax data through the chain.
 
 #include "PdfDataSource.h"
-#include "PdfDecodeLimits.h"
+#include "PdfLimits.h"
 #include "PdfDictionary.h"
 #include "PdfErrorRecorder.h"
 #include "PdfFixtureBuilder.h"
@@ -122,8 +122,8 @@ QByteArray lzwEncode(const QByteArray& data)
 // Lowers the decode cap for one test and restores it however the test ends.
 struct DecodeCap
 {
-    explicit DecodeCap(qint64 bytes) { PdfSetMaxDecodedBytesForTesting(bytes); }
-    ~DecodeCap() { PdfSetMaxDecodedBytesForTesting(0); }
+    explicit DecodeCap(qint64 bytes) { PdfLimits::SetMaxDecodedBytesForTesting(bytes); }
+    ~DecodeCap() { PdfLimits::SetMaxDecodedBytesForTesting(0); }
 };
 
 PdfDictionary* predictorParameters(int predictor, int columns, int colors = -1, int bits = -1)

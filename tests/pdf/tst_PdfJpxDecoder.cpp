@@ -1,7 +1,7 @@
 #include "PdfJpxDecoder.h"
 
 #include "PdfDataSource.h"
-#include "PdfDecodeLimits.h"
+#include "PdfLimits.h"
 #include "PdfErrorRecorder.h"
 #include "TestData.h"
 #include "PnmImage.h"
@@ -57,7 +57,7 @@ class tst_PdfJpxDecoder : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { PdfSetMaxDecodedBytesForTesting(0); }
+    void cleanup() { PdfLimits::SetMaxDecodedBytesForTesting(0); }
     void losslessEqualsSource_data();
     void losslessEqualsSource();
     void subsampledSyccBecomesRgb();
@@ -164,16 +164,16 @@ void tst_PdfJpxDecoder::refusesBeyondCap()
     // The library decodes into 32-bit ints per sample: that, four times the output, is
     // what has to fit under the cap, and it is checked from the header.
     const qint64 libraryBytes = 21 * 13 * 3 * 4;
-    PdfSetMaxDecodedBytesForTesting(libraryBytes - 1);
+    PdfLimits::SetMaxDecodedBytesForTesting(libraryBytes - 1);
     PdfErrorRecorder recorder;
     Decoded d = runDecoder(readFixture("jpx-rgb8.jp2"));
     QVERIFY(!d.complete);
     QCOMPARE(d.source->Length(), qint64(0));
     QCOMPARE(recorder.messages(),
              QStringList { "PdfJpxDecoder::Decode: Image larger than the decoded size limit." });
-    PdfSetMaxDecodedBytesForTesting(libraryBytes);
+    PdfLimits::SetMaxDecodedBytesForTesting(libraryBytes);
     QVERIFY(runDecoder(readFixture("jpx-rgb8.jp2")).complete);
-    PdfSetMaxDecodedBytesForTesting(0);
+    PdfLimits::SetMaxDecodedBytesForTesting(0);
 }
 
 void tst_PdfJpxDecoder::refusesHugeHeader()

@@ -1,7 +1,7 @@
 #include "PdfLzwDecoder.h"
 
 #include "PdfDataSource.h"
-#include "PdfDecodeLimits.h"
+#include "PdfLimits.h"
 #include "PdfErrorRecorder.h"
 #include "TestData.h"
 
@@ -72,7 +72,7 @@ class tst_PdfLzwDecoder : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { PdfSetMaxDecodedBytesForTesting(0); }
+    void cleanup() { PdfLimits::SetMaxDecodedBytesForTesting(0); }
     void decode_data();
     void decode();
     void damagedCodeKeepsPrefix_data();
@@ -176,7 +176,7 @@ void tst_PdfLzwDecoder::bombStopsAtCap()
     for (int i = 0; i < 2000; ++i)
         codes.push_back(4095);
     const qint64 cap = 100000;
-    PdfSetMaxDecodedBytesForTesting(cap);
+    PdfLimits::SetMaxDecodedBytesForTesting(cap);
     PdfErrorRecorder recorder;
     PdfDataSource input(packCodes(codes));
     Decoded d = runDecoder(&input);

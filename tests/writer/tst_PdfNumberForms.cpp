@@ -36,7 +36,7 @@ void tst_PdfNumberForms::intForm()
 {
     QFETCH(int, value);
     QFETCH(QByteArray, text);
-    char buffer[pdfNumberBufferSize];
+    char buffer[PdfWriterLimits::NumberBufferSize];
     const int length = pdfIntToString(value, buffer);
     QCOMPARE(QByteArray(buffer, length), text);
 }
@@ -61,7 +61,7 @@ void tst_PdfNumberForms::realForm()
 {
     QFETCH(double, value);
     QFETCH(QByteArray, text);
-    char buffer[pdfNumberBufferSize];
+    char buffer[PdfWriterLimits::NumberBufferSize];
     const int length = pdfRealToString(value, buffer);
     QCOMPARE(QByteArray(buffer, length), text);
     QCOMPARE(pdfReal(value), text);
@@ -83,7 +83,7 @@ void tst_PdfNumberForms::shortRealForm()
 {
     QFETCH(float, value);
     QFETCH(QByteArray, text);
-    char buffer[pdfNumberBufferSize];
+    char buffer[PdfWriterLimits::NumberBufferSize];
     const int length = pdfShortRealToString(value, buffer);
     QCOMPARE(QByteArray(buffer, length), text);
 }
@@ -101,7 +101,7 @@ void tst_PdfNumberForms::hex16()
 {
     QFETCH(uint, value);
     QFETCH(QByteArray, text);
-    char buffer[pdfNumberBufferSize];
+    char buffer[PdfWriterLimits::NumberBufferSize];
     const int length = pdfHex16(value, buffer);
     QCOMPARE(QByteArray(buffer, length), text);
 }
