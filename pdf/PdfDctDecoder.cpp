@@ -92,17 +92,15 @@ void skipInputData(j_decompress_ptr cinfo, long count)
 
 } // namespace
 
-PdfDataSource* PdfDctDecoder::DecodeStream(PdfDataSource* input, bool* complete, Info* info)
+PdfDecodeResult PdfDctDecoder::DecodeStream(const PdfDataSource& input)
 {
-    auto* output = new PdfDataSource();
-    PdfDctDecoder decoder(output);
-    const bool done = decoder.Decode(input->Bytes(), input->Length());
-    output->Close();
-    if (complete)
-        *complete = done;
-    if (info)
-        *info = decoder.GetInfo();
-    return output;
+    PdfDecodeResult result;
+    result.output = std::make_unique<PdfDataSource>();
+    PdfDctDecoder decoder(result.output.get());
+    result.complete = decoder.Decode(input.Bytes(), input.Length());
+    result.output->Close();
+    result.image = decoder.GetInfo();
+    return result;
 }
 
 PdfDctDecoder::PdfDctDecoder(PdfDataSource* output)
@@ -112,7 +110,8 @@ PdfDctDecoder::PdfDctDecoder(PdfDataSource* output)
 
 bool PdfDctDecoder::Decode(const char* bytes, qint64 count)
 {
-    m_info = Info();
+    m_info = PdfDecodedImageInfo();
+    m_info.valid = true;
     const Outcome outcome =
         RunLibrary(this, reinterpret_cast<const unsigned char*>(bytes), size_t(qMax<qint64>(count, 0)));
     switch (outcome) {
@@ -208,6 +207,8 @@ bool PdfDctDecoder::AcceptHeader(jpeg_decompress_struct* cinfo)
     m_info.width = int(cinfo->output_width);
     m_info.height = int(cinfo->output_height);
     m_info.components = cinfo->output_components;
+    m_info.bitsPerComponent = m_info.components > 0 ? 8 : 0;
+    m_info.sourcePrecision = m_info.bitsPerComponent;
     m_info.adobeMarker = cinfo->saw_Adobe_marker != 0;
     const qint64 size = qint64(m_info.width) * m_info.height * m_info.components;
     if (size > PdfLimits::MaxDecodedBytes())

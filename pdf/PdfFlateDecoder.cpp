@@ -1,5 +1,6 @@
 #include "PdfFlateDecoder.h"
 
+#include "PdfLimits.h"
 #include "PdfReportError.h"
 
 #include <zlib.h>
@@ -7,6 +8,13 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+
+PdfDecodeResult PdfFlateDecoder::DecodeStream(const PdfDataSource& input)
+{
+    QByteArray output;
+    const Result result = Decode(input.Bytes(), input.Length(), output, PdfLimits::MaxDecodedBytes());
+    return PdfDecodeResult::Decoded(output, result == Complete);
+}
 
 PdfFlateDecoder::Result PdfFlateDecoder::Decode(const char* bytes, qint64 count, QByteArray& output, qint64 maxOutput)
 {

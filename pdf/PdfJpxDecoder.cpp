@@ -258,17 +258,15 @@ bool fail(const char* message)
 
 } // namespace
 
-PdfDataSource* PdfJpxDecoder::DecodeStream(PdfDataSource* input, bool* complete, Info* info)
+PdfDecodeResult PdfJpxDecoder::DecodeStream(const PdfDataSource& input)
 {
-    auto* output = new PdfDataSource();
-    PdfJpxDecoder decoder(output);
-    const bool done = decoder.Decode(input);
-    output->Close();
-    if (complete)
-        *complete = done;
-    if (info)
-        *info = decoder.GetInfo();
-    return output;
+    PdfDecodeResult result;
+    result.output = std::make_unique<PdfDataSource>();
+    PdfJpxDecoder decoder(result.output.get());
+    result.complete = decoder.Decode(input);
+    result.output->Close();
+    result.image = decoder.GetInfo();
+    return result;
 }
 
 PdfJpxDecoder::PdfJpxDecoder(PdfDataSource* output)
@@ -276,10 +274,11 @@ PdfJpxDecoder::PdfJpxDecoder(PdfDataSource* output)
 {
 }
 
-bool PdfJpxDecoder::Decode(PdfDataSource* input)
+bool PdfJpxDecoder::Decode(const PdfDataSource& input)
 {
-    m_info = Info();
-    MemoryStream memory { reinterpret_cast<const unsigned char*>(input->Bytes()), input->Length(), 0 };
+    m_info = PdfDecodedImageInfo();
+    m_info.valid = true;
+    MemoryStream memory { reinterpret_cast<const unsigned char*>(input.Bytes()), input.Length(), 0 };
     OPJ_CODEC_FORMAT format;
     if (!findCodec(memory.bytes, memory.size, &format))
         return fail("error: cannot load image data");

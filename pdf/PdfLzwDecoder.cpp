@@ -4,24 +4,20 @@
 #include "PdfLimits.h"
 #include "PdfReportError.h"
 
-PdfDataSource* PdfLzwDecoder::DecodeStream(PdfDataSource* input, bool* complete)
+PdfDecodeResult PdfLzwDecoder::DecodeStream(const PdfDataSource& input)
 {
-    auto* output = new PdfDataSource();
+    PdfDecodeResult result;
+    result.output = std::make_unique<PdfDataSource>();
     PdfLzwDecoder decoder;
-    const bool accepted = decoder.Decode(input, output);
-    if (complete)
-        *complete = accepted && decoder.IsComplete();
-    if (!accepted) {
-        delete output;
-        return input;
-    }
-    output->Close();
-    return output;
+    if (!decoder.Decode(&input, result.output.get()))
+        return PdfDecodeResult::Refused();
+    result.output->Close();
+    result.complete = decoder.IsComplete();
+    return result;
 }
 
-bool PdfLzwDecoder::Decode(PdfDataSource* input, PdfDataSource* output)
+bool PdfLzwDecoder::Decode(const PdfDataSource* input, PdfDataSource* output)
 {
-    m_input = input;
     m_output = output;
     m_bytes = reinterpret_cast<const unsigned char*>(input->Bytes());
     m_inputSize = input->Length();

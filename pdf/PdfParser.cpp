@@ -1,25 +1,18 @@
 #include "PdfParser.h"
 
 #include "PdfArray.h"
-#include "PdfAscii85Decoder.h"
-#include "PdfAsciiHexDecoder.h"
 #include "PdfBoolean.h"
-#include "PdfCcittFaxDecode.h"
-#include "PdfDctDecoder.h"
-#include "PdfLimits.h"
 #include "PdfDictionary.h"
-#include "PdfFlateDecoder.h"
+#include "PdfFilterChain.h"
 #include "PdfIndirectReference.h"
-#include "PdfJpxDecoder.h"
+#include "PdfLimits.h"
 #include "PdfLiteral.h"
-#include "PdfLzwDecoder.h"
 #include "PdfName.h"
 #include "PdfNull.h"
 #include "PdfNumber.h"
 #include "PdfNumberText.h"
 #include "PdfObjectHolder.h"
 #include "PdfPasswordBytes.h"
-#include "PdfPngPredictor.h"
 #include "PdfReportError.h"
 #include "PdfStream.h"
 #include "PdfString.h"
@@ -232,6 +225,8 @@ PdfParser::PdfParser(const QByteArray& bytes, const QString& password)
 
 void PdfParser::init()
 {
+    m_filterChain = std::make_unique<PdfFilterChain>([this](PdfObject* object) { return ResolveReference(object); },
+                                                     m_file.Length());
     m_fileTokenizer = std::make_unique<PdfTokenizer>(&m_file);
     m_tokenizer = m_fileTokenizer.get();
     m_loaded = Load();
@@ -931,230 +926,7 @@ void PdfParser::ReadRawStream(PdfStream* stream)
 void PdfParser::GetStreamBytes(PdfStream* stream)
 {
     ReadRawStream(stream);
-
-    QStringList filters;
-    {
-        PdfObjectHolder filter(ResolveReference(stream->GetKey(QStringLiteral("Filter"))));
-        if (filter.kind() == PdfObject::KindName) {
-            filters.append(filter.as<PdfName>()->Text());
-        } else if (filter.kind() == PdfObject::KindArray) {
-            for (const PdfObject* item : filter.as<PdfArray>()->Items())
-                filters.append(item && item->Kind() == PdfObject::KindName ? static_cast<const PdfName*>(item)->Text() : QString());
-        }
-    }
-    stream->SetDecodeState(PdfDecodeState::Complete);
-    if (filters.isEmpty())
-        return;
-    if (m_decodedBytes >= decodeBudget()) {
-        PdfReportError(0, "PdfParser::GetStreamBytes: Decoded size budget of the document used up.");
-        stream->SetDecodeState(PdfDecodeState::Stopped);
-        return;
-    }
-
-    PdfObject* parmsKey = stream->GetKey(QStringLiteral("DecodeParms"));
-    if (!parmsKey)
-        parmsKey = stream->GetKey(QStringLiteral("DP"));
-    PdfObjectHolder parms(ResolveReference(parmsKey));
-    QVector<PdfObject*> parameters;
-    if (parms.kind() == PdfObject::KindDictionary)
-        parameters.append(parms.get());
-    else if (parms.kind() == PdfObject::KindArray)
-        parameters = parms.as<PdfArray>()->Items();
-
-    // A step that decodes nothing (an unsupported filter, refused data) ends the chain:
-    // the filters after it would only misread its undecoded bytes. A step that decodes
-    // part of its data hands that part on: the start of a damaged image is still worth
-    // showing, and the stream is marked as incompletely decoded either way.
-    PdfDecodeState state = PdfDecodeState::Complete;
-    for (int i = 0; i < filters.size(); ++i) {
-        PdfDataSource* input = stream->Data();
-        input->Seek(0);
-        const bool hasParameters = i < parameters.size();
-        bool stepComplete = true;
-        PdfDataSource* output = runFilter(filters[i], input, hasParameters ? parameters[i] : nullptr, hasParameters,
-                                          stream, stepComplete);
-        if (!output || output == input) {
-            state = PdfDecodeState::Stopped;
-            break;
-        }
-        stream->SetData(output);   // deletes the previous data
-        if (!stepComplete)
-            state = PdfDecodeState::Partial;
-    }
-    stream->SetDecodeState(state);
-    m_decodedBytes += stream->Data()->Length();
-}
-
-qint64 PdfParser::decodeBudget() const
-{
-    return PdfLimits::DecodeBudgetStreams * PdfLimits::MaxDecodedBytes()
-        + PdfLimits::DecodeBudgetPerFileByte * m_fileSize;
-}
-
-PdfDataSource* PdfParser::runFilter(const QString& name, PdfDataSource* input, PdfObject* parameters,
-                                    bool hasParameters, PdfStream* stream, bool& complete)
-{
-    // Flate and LZW may be followed by the predictor: q is the decoder's output, r the
-    // predictor's. A refused LZW hands back its input, which is neither predicted nor
-    // deleted here (the stream still owns it).
-    auto withPredictor = [&](PdfDataSource* q) -> PdfDataSource* {
-        if (!q || q == input || !hasParameters)
-            return q;
-        bool predicted = true;
-        PdfDataSource* r = DecodePredictor(q, parameters, &predicted);
-        if (r != q && q != input)
-            delete q;
-        complete = complete && predicted;
-        return r;
-    };
-
-    if (name == QLatin1String("FlateDecode") || name == QLatin1String("Fl"))
-        return withPredictor(FlateDecode(input, &complete));
-    if (name == QLatin1String("LZWDecode"))
-        return withPredictor(LZWDecode(input, &complete));
-    if (name == QLatin1String("ASCIIHexDecode") || name == QLatin1String("AHx"))
-        return ASCIIHexDecode(input, &complete);
-    if (name == QLatin1String("ASCII85Decode") || name == QLatin1String("A85"))
-        return ASCII85Decode(input, &complete);
-    if (name == QLatin1String("DCTDecode") || name == QLatin1String("DCT"))
-        return DCTDecode(input, stream, &complete);
-    if (name == QLatin1String("JPXDecode"))
-        return JPXDecode(input, stream, &complete);
-    if (name == QLatin1String("CCITTFaxDecode") || name == QLatin1String("CCF"))
-        return CCITTFaxDecode(input, parameters, stream, &complete);
-    complete = false;
-    return reportUnsupportedFilter(name);
-}
-
-PdfDataSource* PdfParser::reportUnsupportedFilter(const QString& name)
-{
-    PdfReportError(0, QStringLiteral("PdfParser::GetStreamBytes: Filter ") + name + QStringLiteral(" not supported"));
-    return nullptr;
-}
-
-PdfDataSource* PdfParser::LZWDecode(PdfDataSource* input, bool* complete)
-{
-    return PdfLzwDecoder::DecodeStream(input, complete);
-}
-
-PdfDataSource* PdfParser::ASCIIHexDecode(PdfDataSource* input, bool* complete)
-{
-    return PdfAsciiHexDecoder::DecodeStream(input, complete);
-}
-
-PdfDataSource* PdfParser::ASCII85Decode(PdfDataSource* input, bool* complete)
-{
-    return PdfAscii85Decoder::DecodeStream(input, complete);
-}
-
-PdfDataSource* PdfParser::DCTDecode(PdfDataSource* input, PdfStream* stream, bool* complete)
-{
-    PdfDctDecoder::Info info;
-    PdfDataSource* output = PdfDctDecoder::DecodeStream(input, complete, &info);
-    PdfDecodedImageInfo decoded;
-    decoded.valid = true;
-    decoded.width = info.width;
-    decoded.height = info.height;
-    decoded.components = info.components;
-    decoded.bitsPerComponent = info.components > 0 ? 8 : 0;
-    decoded.sourcePrecision = decoded.bitsPerComponent;
-    decoded.adobeMarker = info.adobeMarker;
-    stream->SetDecodedImageInfo(decoded);
-    return output;
-}
-
-PdfDataSource* PdfParser::JPXDecode(PdfDataSource* input, PdfStream* stream, bool* complete)
-{
-    PdfJpxDecoder::Info info;
-    PdfDataSource* output = PdfJpxDecoder::DecodeStream(input, complete, &info);
-    PdfDecodedImageInfo decoded;
-    decoded.valid = true;
-    decoded.width = info.width;
-    decoded.height = info.height;
-    decoded.components = info.components;
-    decoded.bitsPerComponent = info.bitsPerComponent;
-    decoded.sourcePrecision = info.sourcePrecision;
-    stream->SetDecodedImageInfo(decoded);
-    return output;
-}
-
-PdfDataSource* PdfParser::CCITTFaxDecode(PdfDataSource* input, PdfObject* parameters, PdfStream* stream, bool* complete)
-{
-    // Every entry has its default, and so has a missing /DecodeParms (or one that is no
-    // dictionary): fax data is always decoded, never handed on as it is.
-    const PdfDictionary* dict = parameters && parameters->Kind() == PdfObject::KindDictionary
-        ? static_cast<const PdfDictionary*>(parameters) : nullptr;
-    auto lookup = [&](const PdfDictionary* d, const char* key, int kind, auto read, auto fallback) {
-        if (!d)
-            return fallback;
-        PdfObjectHolder value(ResolveReference(d->GetKey(QLatin1String(key))));
-        return value.kind() == kind ? read(value.get()) : fallback;
-    };
-    auto number = [&](const PdfDictionary* d, const char* key, int fallback) {
-        return lookup(d, key, PdfObject::KindNumber, [](PdfObject* o) { return static_cast<PdfNumber*>(o)->IntValue(); },
-                      fallback);
-    };
-    auto boolean = [&](const char* key, bool fallback) {
-        return lookup(dict, key, PdfObject::KindBoolean, [](PdfObject* o) { return static_cast<PdfBoolean*>(o)->Value(); },
-                      fallback);
-    };
-    PdfFaxParameters fax;
-    fax.k = number(dict, "K", fax.k);
-    fax.columns = number(dict, "Columns", fax.columns);
-    fax.rows = number(dict, "Rows", fax.rows);
-    fax.encodedByteAlign = boolean("EncodedByteAlign", fax.encodedByteAlign);
-    fax.blackIs1 = boolean("BlackIs1", fax.blackIs1);
-    fax.imageHeight = number(stream ? stream->Dictionary() : nullptr, "Height", 0);
-    PdfFaxDecodeResult result = PdfCcittFaxDecode(*input, fax);
-    if (complete)
-        *complete = result.completed;
-    return result.output ? result.output.release() : new PdfDataSource;
-}
-
-PdfDataSource* PdfParser::FlateDecode(PdfDataSource* input, bool* complete)
-{
-    QByteArray output;
-    const PdfFlateDecoder::Result result
-        = PdfFlateDecoder::Decode(input->Bytes(), input->Length(), output, PdfLimits::MaxDecodedBytes());
-    if (complete)
-        *complete = result == PdfFlateDecoder::Complete;
-    return new PdfDataSource(output);
-}
-
-PdfDataSource* PdfParser::DecodePredictor(PdfDataSource* input, PdfObject* parameters, bool* complete)
-{
-    if (complete)
-        *complete = true;
-    if (!parameters || parameters->Kind() != PdfObject::KindDictionary)
-        return input;
-    const auto* dict = static_cast<PdfDictionary*>(parameters);
-    auto intParameter = [&](const char* key, int fallback, bool* found = nullptr) {
-        PdfObjectHolder value(ResolveReference(dict->GetKey(QLatin1String(key))));
-        if (found)
-            *found = value.kind() == PdfObject::KindNumber;
-        return value.kind() == PdfObject::KindNumber ? value.as<PdfNumber>()->IntValue() : fallback;
-    };
-    bool hasPredictor = false;
-    const int predictor = intParameter("Predictor", 0, &hasPredictor);
-    if (!hasPredictor || predictor < 10)
-        return input;
-    const qint64 columns = intParameter("Columns", 1);
-    const qint64 colors = intParameter("Colors", 1);
-    const qint64 bits = intParameter("BitsPerComponent", 8);
-    // Each factor fits an int, so Colors x Bits fits 64 bits; the whole row may not.
-    qint64 bitsPerRow = 0;
-    if (columns < 1 || colors < 1 || bits < 1 || __builtin_mul_overflow(columns * colors, bits, &bitsPerRow)) {
-        PdfReportError(0, "PdfParser::DecodePredictor: Row width out of range.");
-        if (complete)
-            *complete = false;
-        return input;
-    }
-    const qint64 rowLength = bitsPerRow / 8 + (bitsPerRow % 8 != 0 ? 1 : 0);
-    const qint64 inputLength = input->Length();
-    if (rowLength > inputLength)
-        return new PdfDataSource;   // not even one row
-    const qint64 bytesPerPixel = std::clamp<qint64>((colors * bits + 7) / 8, 1, rowLength);
-    return new PdfDataSource(PdfPngPredictor::Decode(input->Bytes(), inputLength, rowLength, int(bytesPerPixel)));
+    m_filterChain->Decode(stream);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -42,6 +42,7 @@
 
 class PdfArray;
 class PdfDictionary;
+class PdfFilterChain;
 class PdfObject;
 class PdfStream;
 class PdfTokenizer;
@@ -105,12 +106,6 @@ public:
     PdfObject* GetDests();
     bool ReadInfo(PdfInfo& info);
 
-    // Decoders of the filter chain: input read from 0 and never destroyed; the result is
-    // a new source (the caller's), the input itself, or null when nothing was decoded.
-    // *complete (when given) says whether the step decoded all of its data.
-    PdfDataSource* FlateDecode(PdfDataSource* input, bool* complete = nullptr);
-    PdfDataSource* DecodePredictor(PdfDataSource* input, PdfObject* parameters, bool* complete = nullptr);
-
     // Parsing at the current tokenizer position (file syntax).
     PdfObject* ParseObject();
 
@@ -143,25 +138,12 @@ private:
     void CollectContents(PdfObject* object, QVector<PdfObject*>& contents, QSet<int>& arrays, int depth,
         QVector<int>* referenceNumbers);
 
-    // One filter step over input: the decoder's result, or null for an unsupported filter.
-    // complete is cleared when the step decoded only part of its data, or none.
-    PdfDataSource* runFilter(const QString& name, PdfDataSource* input, PdfObject* parameters, bool hasParameters,
-                             PdfStream* stream, bool& complete);
-    PdfDataSource* LZWDecode(PdfDataSource* input, bool* complete);
-    PdfDataSource* ASCIIHexDecode(PdfDataSource* input, bool* complete);
-    PdfDataSource* ASCII85Decode(PdfDataSource* input, bool* complete);
-    PdfDataSource* DCTDecode(PdfDataSource* input, PdfStream* stream, bool* complete);
-    PdfDataSource* JPXDecode(PdfDataSource* input, PdfStream* stream, bool* complete);
-    // The image's /Height stands in for a missing /Rows.
-    PdfDataSource* CCITTFaxDecode(PdfDataSource* input, PdfObject* parameters, PdfStream* stream, bool* complete);
-    PdfDataSource* reportUnsupportedFilter(const QString& name);
-    qint64 decodeBudget() const;
-
     QString m_fileName;
     QString m_password;
     QString m_version;
     qint64 m_fileSize = 0;
     PdfDataSource m_file;
+    std::unique_ptr<PdfFilterChain> m_filterChain;
     std::unique_ptr<PdfTokenizer> m_fileTokenizer;
     PdfTokenizer* m_tokenizer = nullptr;   // not owned: the file's, or an object stream's during a lookup
     std::unique_ptr<PdfTokenizer> m_objStmTokenizer;   // reused by object-stream lookups
@@ -180,7 +162,6 @@ private:
     QSet<int> m_badObjectStreams;
     std::vector<int> m_parsing;             // objects being parsed: re-entry resolves to none
     int m_nestedParses = 0;                 // parses beneath the outermost one in m_parsing
-    qint64 m_decodedBytes = 0;              // what the filter chains produced so far
     qint64 m_cachedObjectStreamBytes = 0;
     int m_currentNumber = 0;
     int m_currentGeneration = 0;

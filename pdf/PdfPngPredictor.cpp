@@ -22,6 +22,19 @@ unsigned char paeth(int left, int up, int upLeft)
 
 }
 
+PdfDecodeResult PdfPngPredictor::DecodeStream(const PdfDataSource& input, const PdfPredictorParameters& parameters)
+{
+    qint64 rowLength = 0;
+    qint64 bytesPerPixel = 0;
+    if (!parameters.RowGeometry(rowLength, bytesPerPixel)) {
+        PdfReportError(0, "PdfParser::DecodePredictor: Row width out of range.");
+        return PdfDecodeResult::Refused();
+    }
+    if (rowLength > input.Length())
+        return PdfDecodeResult::Decoded(QByteArray(), true);   // not even one row
+    return PdfDecodeResult::Decoded(Decode(input.Bytes(), input.Length(), rowLength, int(bytesPerPixel)), true);
+}
+
 QByteArray PdfPngPredictor::Decode(const char* bytes, qint64 count, qint64 rowLength, int bytesPerPixel)
 {
     QByteArray output;

@@ -1,7 +1,7 @@
 #include "PdfFuzzHarness.h"
 
-#include "PdfLimits.h"
 #include "PdfInfo.h"
+#include "PdfLimits.h"
 #include "PdfObjectHolder.h"
 #include "PdfParser.h"
 

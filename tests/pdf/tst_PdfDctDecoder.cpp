@@ -1,10 +1,10 @@
 #include "PdfDctDecoder.h"
 
 #include "PdfDataSource.h"
-#include "PdfLimits.h"
 #include "PdfErrorRecorder.h"
-#include "TestData.h"
+#include "PdfLimits.h"
 #include "PnmImage.h"
+#include "TestData.h"
 
 #include <QFile>
 #include <QtTest>
@@ -27,14 +27,17 @@ struct Decoded
 {
     std::unique_ptr<PdfDataSource> source;
     bool complete = false;
-    PdfDctDecoder::Info info;
+    PdfDecodedImageInfo info;
 };
 
 Decoded runDecoder(const QByteArray& jpeg)
 {
     PdfDataSource input(jpeg);
+    PdfDecodeResult result = PdfDctDecoder::DecodeStream(input);
     Decoded d;
-    d.source.reset(PdfDctDecoder::DecodeStream(&input, &d.complete, &d.info));
+    d.source = std::move(result.output);
+    d.complete = result.complete;
+    d.info = result.image;
     return d;
 }
 

@@ -1,7 +1,7 @@
-#include "PdfCcittFaxDecode.h"
+#include "PdfFaxDecoder.h"
+
 #include "PdfDataSource.h"
 #include "PdfLimits.h"
-#include "PdfFaxDecoder.h"
 
 #include "PdfErrorRecorder.h"
 
@@ -311,8 +311,8 @@ void tst_PdfFaxDecoder::filterStepDefaults()
     // the data.
     PdfDataSource input(readFixture("g3-k0-eol-1728x40.fax"));
     input.Seek(100);
-    const PdfFaxDecodeResult result = PdfCcittFaxDecode(input, PdfFaxParameters());
-    QVERIFY(result.completed);
+    const PdfDecodeResult result = PdfFaxDecoder::DecodeStream(input, PdfFaxParameters());
+    QVERIFY(result.complete);
     QVERIFY(result.output);
     QCOMPARE(result.output->Pos(), qint64(0));
     QCOMPARE(result.output->Data(), inverted(readFixture("shapes-1728x40.bits")));
@@ -326,13 +326,13 @@ void tst_PdfFaxDecoder::filterStepHeightFallback()
     parameters.columns = 203;
     parameters.blackIs1 = true;
     parameters.imageHeight = 60;   // Rows missing: the image's height counts
-    PdfFaxDecodeResult result = PdfCcittFaxDecode(input, parameters);
+    PdfDecodeResult result = PdfFaxDecoder::DecodeStream(input, parameters);
     QCOMPARE(result.output->Length(), qint64(60 * 26));
-    QVERIFY(!result.completed);
+    QVERIFY(!result.complete);
     parameters.rows = 20;   // a given Rows wins over the height
-    result = PdfCcittFaxDecode(input, parameters);
+    result = PdfFaxDecoder::DecodeStream(input, parameters);
     QCOMPARE(result.output->Data(), readFixture("shapes-203x60.bits").left(20 * 26));
-    QVERIFY(result.completed);
+    QVERIFY(result.complete);
 }
 
 QTEST_APPLESS_MAIN(tst_PdfFaxDecoder)

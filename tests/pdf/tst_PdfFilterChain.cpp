@@ -3,14 +3,15 @@
 // predictors, and fax data through the chain.
 
 #include "PdfDataSource.h"
-#include "PdfLimits.h"
 #include "PdfDictionary.h"
 #include "PdfErrorRecorder.h"
 #include "PdfFixtureBuilder.h"
+#include "PdfLimits.h"
 #include "PdfName.h"
 #include "PdfNumber.h"
 #include "PdfObjectHolder.h"
 #include "PdfParser.h"
+#include "PdfPngPredictor.h"
 #include "PdfStream.h"
 #include "PdfString.h"
 #include "TestData.h"
@@ -119,24 +120,22 @@ QByteArray lzwEncode(const QByteArray& data)
     return out;
 }
 
+PdfPredictorParameters pngParameters(int columns, int colors, int bits)
+{
+    PdfPredictorParameters parameters;
+    parameters.predictor = 12;
+    parameters.columns = columns;
+    parameters.colors = colors;
+    parameters.bitsPerComponent = bits;
+    return parameters;
+}
+
 // Lowers the decode cap for one test and restores it however the test ends.
 struct DecodeCap
 {
     explicit DecodeCap(qint64 bytes) { PdfLimits::SetMaxDecodedBytesForTesting(bytes); }
     ~DecodeCap() { PdfLimits::SetMaxDecodedBytesForTesting(0); }
 };
-
-PdfDictionary* predictorParameters(int predictor, int columns, int colors = -1, int bits = -1)
-{
-    auto* dict = new PdfDictionary;
-    dict->AddKey("Predictor", new PdfNumber(predictor));
-    dict->AddKey("Columns", new PdfNumber(columns));
-    if (colors >= 0)
-        dict->AddKey("Colors", new PdfNumber(colors));
-    if (bits >= 0)
-        dict->AddKey("BitsPerComponent", new PdfNumber(bits));
-    return dict;
-}
 
 }
 
@@ -159,6 +158,8 @@ private slots:
     void flateDamage();
     void predictor_data();
     void predictor();
+    void predictorRefusesRowWidth_data();
+    void predictorRefusesRowWidth();
     void imageInfo_data();
     void imageInfo();
 };
@@ -501,41 +502,53 @@ void tst_PdfFilterChain::flateDamage()
 
 void tst_PdfFilterChain::predictor_data()
 {
-    QTest::addColumn<int>("predictor");
     QTest::addColumn<int>("columns");
     QTest::addColumn<int>("colors");
     QTest::addColumn<int>("bits");
     QTest::addColumn<QByteArray>("input");
     QTest::addColumn<QByteArray>("expected");
-    QTest::newRow("Up rows") << 12 << 3 << -1 << -1 << hex("0201020302010101") << hex("010203020304");
-    QTest::newRow("unknown tag copies the row") << 12 << 3 << -1 << -1 << hex("05010203") << hex("010203");
-    QTest::newRow("Predictor 2 leaves the data") << 2 << 3 << -1 << -1 << hex("0201020302010101") << hex("0201020302010101");
-    QTest::newRow("short final row dropped") << 12 << 3 << -1 << -1 << hex("000102030001") << hex("010203");
-    QTest::newRow("Sub with 1-bit samples") << 15 << 16 << 1 << 1 << hex("01f00f") << hex("f0ff");
-    QTest::newRow("Sub over RGB pixels") << 10 << 2 << 3 << 8 << hex("01010203010101") << hex("010203020304");
-    QTest::newRow("Average") << 12 << 2 << -1 << -1 << hex("0002040304060a") << hex("0204050a");
-    QTest::newRow("Paeth") << 12 << 2 << -1 << -1 << hex("000a14040105") << hex("0a140b19");
-    QTest::newRow("no whole row") << 12 << 100 << -1 << -1 << hex("0001") << QByteArray();
-    QTest::newRow("row length below one") << 12 << -4 << -1 << -1 << hex("0001") << hex("0001");
+    QTest::newRow("Up rows") << 3 << 1 << 8 << hex("0201020302010101") << hex("010203020304");
+    QTest::newRow("unknown tag copies the row") << 3 << 1 << 8 << hex("05010203") << hex("010203");
+    QTest::newRow("short final row dropped") << 3 << 1 << 8 << hex("000102030001") << hex("010203");
+    QTest::newRow("Sub with 1-bit samples") << 16 << 1 << 1 << hex("01f00f") << hex("f0ff");
+    QTest::newRow("Sub over RGB pixels") << 2 << 3 << 8 << hex("01010203010101") << hex("010203020304");
+    QTest::newRow("Average") << 2 << 1 << 8 << hex("0002040304060a") << hex("0204050a");
+    QTest::newRow("Paeth") << 2 << 1 << 8 << hex("000a14040105") << hex("0a140b19");
+    QTest::newRow("no whole row") << 100 << 1 << 8 << hex("0001") << QByteArray();
 }
 
 void tst_PdfFilterChain::predictor()
 {
-    QFETCH(int, predictor);
     QFETCH(int, columns);
     QFETCH(int, colors);
     QFETCH(int, bits);
     QFETCH(QByteArray, input);
     QFETCH(QByteArray, expected);
     PdfErrorRecorder recorder;
-    PdfParser parser(QByteArray {});
-    PdfDataSource source(input);
-    std::unique_ptr<PdfDictionary> parameters(predictorParameters(predictor, columns, colors, bits));
-    PdfDataSource* out = parser.DecodePredictor(&source, parameters.get());
-    QCOMPARE(out->Data(), expected);
-    if (out != &source)
-        delete out;
+    const PdfDecodeResult result = PdfPngPredictor::DecodeStream(PdfDataSource(input), pngParameters(columns, colors, bits));
+    QVERIFY(!result.IsRefused());
+    QCOMPARE(result.output->Data(), expected);
     QCOMPARE(recorder.contains("PdfParser::DecodePredictor: PNG filter unknown."), input.startsWith('\x05'));
+}
+
+void tst_PdfFilterChain::predictorRefusesRowWidth_data()
+{
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("colors");
+    QTest::addColumn<int>("bits");
+    QTest::newRow("row length below one") << -4 << 1 << 8;
+    QTest::newRow("no colours") << 3 << 0 << 8;
+    QTest::newRow("row bits beyond 64 bits") << INT_MAX << INT_MAX << 16;
+}
+
+void tst_PdfFilterChain::predictorRefusesRowWidth()
+{
+    QFETCH(int, columns);
+    QFETCH(int, colors);
+    QFETCH(int, bits);
+    PdfErrorRecorder recorder;
+    QVERIFY(PdfPngPredictor::DecodeStream(PdfDataSource(hex("0001")), pngParameters(columns, colors, bits)).IsRefused());
+    QCOMPARE(recorder.messages(), QStringList { "PdfParser::DecodePredictor: Row width out of range." });
 }
 
 void tst_PdfFilterChain::imageInfo_data()

@@ -1,10 +1,10 @@
 #include "PdfJpxDecoder.h"
 
 #include "PdfDataSource.h"
-#include "PdfLimits.h"
 #include "PdfErrorRecorder.h"
-#include "TestData.h"
+#include "PdfLimits.h"
 #include "PnmImage.h"
+#include "TestData.h"
 
 #include <QFile>
 #include <QtTest>
@@ -27,14 +27,17 @@ struct Decoded
 {
     std::unique_ptr<PdfDataSource> source;
     bool complete = false;
-    PdfJpxDecoder::Info info;
+    PdfDecodedImageInfo info;
 };
 
 Decoded runDecoder(const QByteArray& data)
 {
     PdfDataSource input(data);
+    PdfDecodeResult result = PdfJpxDecoder::DecodeStream(input);
     Decoded d;
-    d.source.reset(PdfJpxDecoder::DecodeStream(&input, &d.complete, &d.info));
+    d.source = std::move(result.output);
+    d.complete = result.complete;
+    d.info = result.image;
     return d;
 }
 

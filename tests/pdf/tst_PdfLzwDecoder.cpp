@@ -1,8 +1,8 @@
 #include "PdfLzwDecoder.h"
 
 #include "PdfDataSource.h"
-#include "PdfLimits.h"
 #include "PdfErrorRecorder.h"
+#include "PdfLimits.h"
 #include "TestData.h"
 
 #include <QFile>
@@ -58,10 +58,10 @@ struct Decoded
 
 Decoded runDecoder(PdfDataSource* input)
 {
+    PdfDecodeResult result = PdfLzwDecoder::DecodeStream(*input);
     Decoded d;
-    PdfDataSource* out = PdfLzwDecoder::DecodeStream(input, &d.complete);
-    if (out != input)
-        d.source.reset(out);
+    d.complete = result.complete;
+    d.source = std::move(result.output);
     return d;
 }
 
@@ -158,10 +158,10 @@ void tst_PdfLzwDecoder::refusesFlavour()
 {
     PdfErrorRecorder recorder;
     PdfDataSource input(QByteArray("\x00\x01\x02\x03", 4));
-    bool complete = true;
-    QCOMPARE(PdfLzwDecoder::DecodeStream(&input, &complete), &input);
-    QVERIFY(!complete);
-    QCOMPARE(input.Length(), qint64(4));
+    const PdfDecodeResult result = PdfLzwDecoder::DecodeStream(input);
+    QVERIFY(result.IsRefused());
+    QVERIFY(!result.complete);
+    QCOMPARE(input.Data(), QByteArray("\x00\x01\x02\x03", 4));
     QCOMPARE(recorder.messages(),
              QStringList { "PdfLzwDecoder::Decode: LZW flavour not supported." });
 }
