@@ -379,13 +379,11 @@ bool PdfParser::ParseXRef()
         if (read.contains(offset))
             break;
         read.insert(offset);
-        m_readSectionOffsets = &read;
-        PdfDictionary* trailer = readXRefStreamAt(offset);
+        PdfDictionary* trailer = ParseXRefStream(offset);
         if (!trailer) {
             m_fileTokenizer->Seek(offset);
-            trailer = ParseXRefSection();
+            trailer = ParseXRefSection(read);
         }
-        m_readSectionOffsets = nullptr;
         if (!trailer) {
             if (section == 0)
                 return false;
@@ -401,7 +399,7 @@ bool PdfParser::ParseXRef()
     return m_trailer != nullptr;
 }
 
-PdfDictionary* PdfParser::readXRefStreamAt(qint64 offset)
+PdfDictionary* PdfParser::ParseXRefStream(qint64 offset)
 {
     PdfTokenizer& tokenizer = *m_fileTokenizer;
     tokenizer.Seek(offset);
@@ -417,7 +415,8 @@ PdfDictionary* PdfParser::readXRefStreamAt(qint64 offset)
     std::unique_ptr<PdfObject> object;
     {
         Restore<PdfTokenizer*> useFile(m_tokenizer, m_fileTokenizer.get());
-        object.reset(ParseObject());
+        // Read before the security handler is set up: cross-reference streams are plain.
+        object.reset(ParseObject(ObjectIdentity { number, generation, false }));
     }
     if (!object || object->Kind() != PdfObject::KindStream)
         return nullptr;
@@ -457,8 +456,7 @@ PdfDictionary* PdfParser::readXRefStreamAt(qint64 offset)
     // Entries the trailer's size announces only matter once a section fills them: the
     // table never grows past what the file could hold.
     ResizeXRef(std::min<qint64>(sizeValue, m_fileSize));
-    m_currentNumber = number;
-    m_currentGeneration = generation;
+    stream->SetObjectNumber(number, generation);
     GetStreamBytes(stream);
 
     const PdfDataSource* data = stream->Data();
@@ -499,7 +497,7 @@ PdfDictionary* PdfParser::readXRefStreamAt(qint64 offset)
     return stream->TakeDictionary();
 }
 
-PdfDictionary* PdfParser::ParseXRefSection()
+PdfDictionary* PdfParser::ParseXRefSection(QSet<qint64>& readSections)
 {
     PdfTokenizer& tokenizer = *m_fileTokenizer;
     Restore<PdfTokenizer*> useFile(m_tokenizer, m_fileTokenizer.get());
@@ -513,7 +511,7 @@ PdfDictionary* PdfParser::ParseXRefSection()
             return nullptr;
         }
         if (tokenizer.Kind() == PdfTokenizer::TokenKeyword && tokenizer.TextIs("trailer")) {
-            PdfObject* object = ParseObject();
+            PdfObject* object = ParseObject(ObjectIdentity());
             if (!object || object->Kind() != PdfObject::KindDictionary) {
                 delete object;
                 return nullptr;
@@ -522,7 +520,7 @@ PdfDictionary* PdfParser::ParseXRefSection()
             if (const PdfNumber* size = PdfObjectCast<PdfNumber>(trailer->GetKey(QStringLiteral("Size"))))
                 ResizeXRef(std::min<qint64>(size->IntValue(), m_fileSize));
             if (const PdfNumber* stm = PdfObjectCast<PdfNumber>(trailer->GetKey(QStringLiteral("XRefStm"))))
-                readHybridStreams(toOffset(stm->Value()));
+                readHybridStreams(toOffset(stm->Value()), readSections);
             return trailer;
         }
         if (tokenizer.Kind() != PdfTokenizer::TokenNumber) {
@@ -578,15 +576,15 @@ PdfDictionary* PdfParser::ParseXRefSection()
     }
 }
 
-void PdfParser::readHybridStreams(qint64 offset)
+void PdfParser::readHybridStreams(qint64 offset, QSet<qint64>& readSections)
 {
     for (int section = 0; offset >= 0 && section < PdfLimits::MaxXRefSections; ++section) {
-        if (!m_readSectionOffsets || m_readSectionOffsets->contains(offset))
+        if (readSections.contains(offset))
             return;
-        std::unique_ptr<PdfDictionary> dict(readXRefStreamAt(offset));
+        std::unique_ptr<PdfDictionary> dict(ParseXRefStream(offset));
         if (!dict)
             return;   // nothing read there: the chain may still read a classic table at it
-        m_readSectionOffsets->insert(offset);
+        readSections.insert(offset);
         const PdfNumber* prev = PdfObjectCast<PdfNumber>(dict->GetKey(QStringLiteral("Prev")));
         offset = prev ? toOffset(prev->Value()) : -1;
     }
@@ -595,16 +593,16 @@ void PdfParser::readHybridStreams(qint64 offset)
 // ---------------------------------------------------------------------------------------
 // Objects
 
-PdfObject* PdfParser::ParseObject()
+PdfObject* PdfParser::ParseObject(const ObjectIdentity& identity)
 {
     if (m_nestingDepth == 0)
         m_nestingExceeded = false;
     if (m_nestingExceeded || !m_tokenizer->NextValidToken())
         return nullptr;
-    return parseValue();
+    return parseValue(identity);
 }
 
-PdfObject* PdfParser::parseValue()
+PdfObject* PdfParser::parseValue(const ObjectIdentity& identity)
 {
     PdfTokenizer& tokenizer = *m_tokenizer;
     switch (tokenizer.Kind()) {
@@ -616,9 +614,9 @@ PdfObject* PdfParser::parseValue()
         int length = 0;
         const char* bytes = tokenizer.GetStringBytes(length);
         PdfString* string;
-        if (m_encrypted && length > 0) {
+        if (identity.decrypt && length > 0) {
             QByteArray copy(bytes, length);
-            length = decrypt(copy.data(), length, m_currentNumber, m_currentGeneration, PdfDecryptor::TargetString);
+            length = decrypt(copy.data(), length, identity.number, identity.generation, PdfDecryptor::TargetString);
             string = new PdfString(copy.constData(), std::clamp(length, 0, copy.size()));
         } else {
             string = new PdfString(bytes, length);
@@ -629,9 +627,9 @@ PdfObject* PdfParser::parseValue()
     case PdfTokenizer::TokenName:
         return new PdfName(tokenizer.GetTokenText());
     case PdfTokenizer::TokenArrayBegin:
-        return ParseArray();
+        return ParseArray(identity);
     case PdfTokenizer::TokenDictBegin: {
-        PdfObject* dict = ParseDictionary();
+        PdfObject* dict = ParseDictionary(identity);
         if (m_nestingExceeded)
             return dict;
         const qint64 mark = tokenizer.Pos();
@@ -657,7 +655,7 @@ PdfObject* PdfParser::parseValue()
     }
 }
 
-PdfObject* PdfParser::ParseDictionary()
+PdfObject* PdfParser::ParseDictionary(const ObjectIdentity& identity)
 {
     auto* dict = new PdfDictionary;
     if (m_nestingDepth >= PdfLimits::MaxNestingDepth) {
@@ -675,7 +673,7 @@ PdfObject* PdfParser::ParseDictionary()
             return dict;
         }
         const QString key = tokenizer.GetTokenText();
-        PdfObject* value = ParseObject();
+        PdfObject* value = ParseObject(identity);
         if (!value)
             return dict;
         if (value->Kind() == PdfObject::KindLiteralDictEnd || value->Kind() == PdfObject::KindLiteralArrayEnd) {
@@ -689,7 +687,7 @@ PdfObject* PdfParser::ParseDictionary()
     }
 }
 
-PdfObject* PdfParser::ParseArray()
+PdfObject* PdfParser::ParseArray(const ObjectIdentity& identity)
 {
     auto* array = new PdfArray;
     if (m_nestingDepth >= PdfLimits::MaxNestingDepth) {
@@ -699,7 +697,7 @@ PdfObject* PdfParser::ParseArray()
     }
     Restore<int> depth(m_nestingDepth, m_nestingDepth + 1);
     for (;;) {
-        PdfObject* item = ParseObject();
+        PdfObject* item = ParseObject(identity);
         if (!item)
             return array;
         if (item->Kind() == PdfObject::KindLiteralArrayEnd) {
@@ -724,17 +722,23 @@ PdfObject* PdfParser::parseIndirectAt(qint64 offset)
         PdfReportError(0, "PdfParser::ParseSingleObject: Invalid object number.");
         return nullptr;
     }
-    m_currentNumber = tokenizer.GetTextAsInt();
+    ObjectIdentity identity;
+    identity.number = tokenizer.GetTextAsInt();
     if (!tokenizer.NextValidToken() || tokenizer.Kind() != PdfTokenizer::TokenNumber) {
         PdfReportError(0, "PdfParser::ParseSingleObject: Invalid generation number.");
         return nullptr;
     }
-    m_currentGeneration = tokenizer.GetTextAsInt();
+    identity.generation = tokenizer.GetTextAsInt();
     if (!tokenizer.NextValidToken() || tokenizer.Kind() != PdfTokenizer::TokenKeyword || !tokenizer.TextIs("obj")) {
         PdfReportError(0, "PdfParser::ParseSingleObject: Token 'obj' expected.");
         return nullptr;
     }
-    return ParseObject();
+    // Strings are decrypted with the pair of the header that holds them.
+    identity.decrypt = m_encrypted;
+    PdfObject* object = ParseObject(identity);
+    if (object)
+        object->SetObjectNumber(identity.number, identity.generation);
+    return object;
 }
 
 PdfObject* PdfParser::ParseSingleObject(int objectNumber)
@@ -758,12 +762,11 @@ PdfObject* PdfParser::ParseSingleObject(int objectNumber)
         std::unique_ptr<PdfStream> uncached;   // set when the stream was not kept
         if (PdfStream* stream = lookupObjectStream(entry.generation, uncached))
             object = ParseOneObjStm(stream, index);
-        m_currentNumber = objectNumber;
-        m_currentGeneration = 0;
+        if (object)
+            object->SetObjectNumber(objectNumber, 0);
     }
     if (!object)
         return nullptr;
-    object->SetObjectNumber(m_currentNumber, m_currentGeneration);
     if (object->Kind() == PdfObject::KindStream)
         GetStreamBytes(static_cast<PdfStream*>(object));
     return object;
@@ -793,7 +796,6 @@ PdfStream* PdfParser::lookupObjectStream(int streamNumber, std::unique_ptr<PdfSt
         return nullptr;
     }
     auto* stream = static_cast<PdfStream*>(object.release());
-    stream->SetObjectNumber(m_currentNumber, m_currentGeneration);
     // Decoded here, while it is marked as being parsed, with its own header's pair.
     GetStreamBytes(stream);
     const qint64 size = stream->Data() ? stream->Data()->Length() : 0;
@@ -818,11 +820,8 @@ PdfObject* PdfParser::ParseOneObjStm(PdfStream* stream, int index)
         }
         first = value.as<PdfNumber>()->IntValue();
     }
-    if (!stream->Data()) {
-        m_currentNumber = stream->ObjectNumber();
-        m_currentGeneration = stream->Generation();
+    if (!stream->Data())
         GetStreamBytes(stream);
-    }
     int count = -1;
     if (!stream->OffsetsParsed()) {
         PdfObjectHolder value(ResolveReference(stream->GetKey(QStringLiteral("N"))));
@@ -831,7 +830,7 @@ PdfObject* PdfParser::ParseOneObjStm(PdfStream* stream, int index)
     }
 
     // Strings inside an object stream were decrypted with the stream itself.
-    Restore<bool> plain(m_encrypted, false);
+    const ObjectIdentity plain;
     // One tokenizer serves every lookup (its text cache stays warm); a lookup made while
     // it is in use gets one of its own.
     std::unique_ptr<PdfTokenizer> own;
@@ -850,7 +849,7 @@ PdfObject* PdfParser::ParseOneObjStm(PdfStream* stream, int index)
             return nullptr;
         }
         tokenizer.Seek(offset);
-        return ParseObject();
+        return ParseObject(plain);
     }
 
     // The same data gives the same failure every time: remember it as no offsets.
@@ -876,7 +875,7 @@ PdfObject* PdfParser::ParseOneObjStm(PdfStream* stream, int index)
         return nullptr;
     }
     tokenizer.Seek(offsets[index]);
-    return ParseObject();
+    return ParseObject(plain);
 }
 
 PdfObject* PdfParser::GetObject(int objectNumber)
@@ -901,11 +900,8 @@ PdfObject* PdfParser::ResolveReference(PdfObject* object)
 // ---------------------------------------------------------------------------------------
 // Stream contents and the filter chain
 
-void PdfParser::ReadRawStream(PdfStream* stream)
+void PdfParser::ReadRawStream(PdfStream* stream, const ObjectIdentity& identity)
 {
-    // The stream's own pair, before resolving /Length changes the current one.
-    const int number = m_currentNumber;
-    const int generation = m_currentGeneration;
     qint64 length = -1;
     {
         PdfObjectHolder value(ResolveReference(stream->GetKey(QStringLiteral("Length"))));
@@ -914,9 +910,10 @@ void PdfParser::ReadRawStream(PdfStream* stream)
     }
     m_fileTokenizer->Seek(stream->DataOffset());
     PdfDataSource* raw = m_fileTokenizer->ReadToSource(length);
-    if (m_encrypted && length > 0 && raw->Length() == length && !isStoredInClear(stream)) {
+    if (identity.decrypt && length > 0 && raw->Length() == length && !isStoredInClear(stream)) {
         QByteArray bytes = raw->Data();
-        const int decrypted = decrypt(bytes.data(), bytes.size(), number, generation, PdfDecryptor::TargetStream);
+        const int decrypted
+            = decrypt(bytes.data(), bytes.size(), identity.number, identity.generation, PdfDecryptor::TargetStream);
         bytes.truncate(std::clamp(decrypted, 0, bytes.size()));
         raw->SetData(bytes);
     }
@@ -925,7 +922,7 @@ void PdfParser::ReadRawStream(PdfStream* stream)
 
 void PdfParser::GetStreamBytes(PdfStream* stream)
 {
-    ReadRawStream(stream);
+    ReadRawStream(stream, ObjectIdentity { stream->ObjectNumber(), stream->Generation(), m_encrypted });
     m_filterChain->Decode(stream);
 }
 

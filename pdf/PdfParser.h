@@ -82,9 +82,19 @@ public:
     PdfObject* ResolveReference(PdfObject* object);
     PdfObject* ParseSingleObject(int objectNumber);
 
-    // Stream contents: fills the stream's data with its decoded bytes.
+    // The object whose text is being parsed: its strings and its stream data are
+    // decrypted with this pair when decrypt is set.
+    struct ObjectIdentity
+    {
+        int number = 0;
+        int generation = 0;
+        bool decrypt = false;
+    };
+
+    // Stream contents: fills the stream's data with its decoded bytes (decrypted, in an
+    // encrypted file, with the stream's own number and generation).
     void GetStreamBytes(PdfStream* stream);
-    void ReadRawStream(PdfStream* stream);
+    void ReadRawStream(PdfStream* stream, const ObjectIdentity& identity);
 
     // Pages: indices count from 0, GetPageIndex's page numbers from 1 (-1 none).
     int GetPageCount() const { return int(m_pages.size()); }
@@ -107,23 +117,24 @@ public:
     bool ReadInfo(PdfInfo& info);
 
     // Parsing at the current tokenizer position (file syntax).
-    PdfObject* ParseObject();
+    PdfObject* ParseObject(const ObjectIdentity& identity);
 
 private:
     void init();
     bool Load();
     bool ParseXRef();
-    PdfDictionary* readXRefStreamAt(qint64 offset);
-    PdfDictionary* ParseXRefSection();
-    void readHybridStreams(qint64 offset);
+    PdfDictionary* ParseXRefStream(qint64 offset);
+    // readSections: the offsets of the sections this chain has read.
+    PdfDictionary* ParseXRefSection(QSet<qint64>& readSections);
+    void readHybridStreams(qint64 offset, QSet<qint64>& readSections);
     void ResizeXRef(qint64 n);
     bool SetupDecryptor();
     int decrypt(char* bytes, int length, int objectNumber, int generation, PdfDecryptor::Target target);
     bool isStoredInClear(const PdfStream* stream) const;
 
-    PdfObject* ParseDictionary();
-    PdfObject* ParseArray();
-    PdfObject* parseValue();
+    PdfObject* ParseDictionary(const ObjectIdentity& identity);
+    PdfObject* ParseArray(const ObjectIdentity& identity);
+    PdfObject* parseValue(const ObjectIdentity& identity);
     PdfObject* parseIndirectAt(qint64 offset);
     PdfObject* ParseOneObjStm(PdfStream* stream, int index);
     PdfStream* lookupObjectStream(int streamNumber, std::unique_ptr<PdfStream>& uncached);
@@ -156,15 +167,12 @@ private:
     // same bytes parse to the same node, so inherited lookups need not parse it again.
     std::map<int, std::unique_ptr<PdfDictionary>> m_ancestors;
     int m_ancestorObjects = 0;
-    QSet<qint64>* m_readSectionOffsets = nullptr;   // while the chain is read: sections already read
     std::vector<PdfXRefEntry> m_entries;
     std::map<int, std::unique_ptr<PdfStream>> m_objectStreams;
     QSet<int> m_badObjectStreams;
     std::vector<int> m_parsing;             // objects being parsed: re-entry resolves to none
     int m_nestedParses = 0;                 // parses beneath the outermost one in m_parsing
     qint64 m_cachedObjectStreamBytes = 0;
-    int m_currentNumber = 0;
-    int m_currentGeneration = 0;
     int m_nestingDepth = 0;
     bool m_nestingExceeded = false;
     bool m_loaded = false;
