@@ -78,20 +78,24 @@ private:
 class ParsingGuard
 {
 public:
-    ParsingGuard(std::vector<int>& parsing, int& nestedParses, int number) : m_parsing(parsing)
+    ParsingGuard(std::vector<int>& parsing, int& nestedParses, int& damage, int number) : m_parsing(parsing)
     {
+        auto refuse = [&](const char* message) {
+            ++damage;
+            PdfReportError(number, message);
+        };
         if (std::find(parsing.begin(), parsing.end(), number) != parsing.end()) {
-            PdfReportError(number, "PdfParser::ParseSingleObject: Object is already being parsed.");
+            refuse("PdfParser::ParseSingleObject: Object is already being parsed.");
             return;
         }
         if (int(parsing.size()) >= PdfLimits::MaxResolveDepth) {
-            PdfReportError(number, "PdfParser::ParseSingleObject: Objects nested too deeply.");
+            refuse("PdfParser::ParseSingleObject: Objects nested too deeply.");
             return;
         }
         if (parsing.empty()) {
             nestedParses = 0;
         } else if (++nestedParses > PdfLimits::MaxNestedParses) {
-            PdfReportError(number, "PdfParser::ParseSingleObject: Too many objects parsed for one object.");
+            refuse("PdfParser::ParseSingleObject: Too many objects parsed for one object.");
             return;
         }
         parsing.push_back(number);
@@ -236,8 +240,7 @@ PdfParser::~PdfParser()
 {
     m_objectStreams.clear();
     m_pages.clear();
-    if (m_catalog && m_catalog->IsTemporary())
-        delete m_catalog;
+    m_catalog.reset();
 }
 
 bool PdfParser::IsLoaded() const
@@ -247,7 +250,7 @@ bool PdfParser::IsLoaded() const
 
 PdfDictionary* PdfParser::GetCatalog() const
 {
-    return static_cast<PdfDictionary*>(m_catalog);
+    return PdfObjectCast<PdfDictionary>(m_catalog.get());
 }
 
 PdfXRefEntry PdfParser::GetXRefEntry(int objectNumber) const
@@ -266,12 +269,10 @@ bool PdfParser::Load()
     if (!SetupDecryptor())
         return false;
 
-    PdfObject* catalog = ResolveReference(m_trailer->GetKey(QStringLiteral("Root")));
-    if (!catalog || catalog->Kind() != PdfObject::KindDictionary) {
-        PdfObjectHolder drop(catalog);
+    PdfObjectHolder catalog(ResolveReference(m_trailer->GetKey(QStringLiteral("Root"))));
+    if (catalog.kind() != PdfObject::KindDictionary)
         return false;
-    }
-    m_catalog = catalog;
+    m_catalog = std::move(catalog);
     PdfDictionary* root = GetCatalog();
 
     {
@@ -659,7 +660,7 @@ PdfObject* PdfParser::ParseDictionary(const ObjectIdentity& identity)
 {
     auto* dict = new PdfDictionary;
     if (m_nestingDepth >= PdfLimits::MaxNestingDepth) {
-        PdfReportError(m_nestingDepth, "PdfParser::ParseObject: Objects nested too deeply.");
+        reportParseDamage(m_nestingDepth, "PdfParser::ParseObject: Objects nested too deeply.");
         m_nestingExceeded = true;
         return dict;
     }
@@ -669,7 +670,7 @@ PdfObject* PdfParser::ParseDictionary(const ObjectIdentity& identity)
         if (!tokenizer.NextValidToken() || tokenizer.Kind() == PdfTokenizer::TokenDictEnd)
             return dict;
         if (tokenizer.Kind() != PdfTokenizer::TokenName) {
-            PdfReportError(0, "PdfParser::ParseDictionary: Dictionary key is not a name.");
+            reportParseDamage(0, "PdfParser::ParseDictionary: Dictionary key is not a name.");
             return dict;
         }
         const QString key = tokenizer.GetTokenText();
@@ -677,7 +678,7 @@ PdfObject* PdfParser::ParseDictionary(const ObjectIdentity& identity)
         if (!value)
             return dict;
         if (value->Kind() == PdfObject::KindLiteralDictEnd || value->Kind() == PdfObject::KindLiteralArrayEnd) {
-            PdfReportError(0, value->Kind() == PdfObject::KindLiteralDictEnd
+            reportParseDamage(0, value->Kind() == PdfObject::KindLiteralDictEnd
                     ? "PdfParser::ParseDictionary: Unexpected '>>'."
                     : "PdfParser::ParseDictionary: Unexpected ']'.");
             delete value;
@@ -691,7 +692,7 @@ PdfObject* PdfParser::ParseArray(const ObjectIdentity& identity)
 {
     auto* array = new PdfArray;
     if (m_nestingDepth >= PdfLimits::MaxNestingDepth) {
-        PdfReportError(m_nestingDepth, "PdfParser::ParseObject: Objects nested too deeply.");
+        reportParseDamage(m_nestingDepth, "PdfParser::ParseObject: Objects nested too deeply.");
         m_nestingExceeded = true;
         return array;
     }
@@ -705,7 +706,7 @@ PdfObject* PdfParser::ParseArray(const ObjectIdentity& identity)
             return array;
         }
         if (item->Kind() == PdfObject::KindLiteralDictEnd) {
-            PdfReportError(0, "PdfParser::ParseArray: Unexpected '>>'.");
+            reportParseDamage(0, "PdfParser::ParseArray: Unexpected '>>'.");
             delete item;
             return array;
         }
@@ -719,18 +720,18 @@ PdfObject* PdfParser::parseIndirectAt(qint64 offset)
     PdfTokenizer& tokenizer = *m_fileTokenizer;
     tokenizer.Seek(offset);
     if (!tokenizer.NextValidToken() || tokenizer.Kind() != PdfTokenizer::TokenNumber) {
-        PdfReportError(0, "PdfParser::ParseSingleObject: Invalid object number.");
+        reportParseDamage(0, "PdfParser::ParseSingleObject: Invalid object number.");
         return nullptr;
     }
     ObjectIdentity identity;
     identity.number = tokenizer.GetTextAsInt();
     if (!tokenizer.NextValidToken() || tokenizer.Kind() != PdfTokenizer::TokenNumber) {
-        PdfReportError(0, "PdfParser::ParseSingleObject: Invalid generation number.");
+        reportParseDamage(0, "PdfParser::ParseSingleObject: Invalid generation number.");
         return nullptr;
     }
     identity.generation = tokenizer.GetTextAsInt();
     if (!tokenizer.NextValidToken() || tokenizer.Kind() != PdfTokenizer::TokenKeyword || !tokenizer.TextIs("obj")) {
-        PdfReportError(0, "PdfParser::ParseSingleObject: Token 'obj' expected.");
+        reportParseDamage(0, "PdfParser::ParseSingleObject: Token 'obj' expected.");
         return nullptr;
     }
     // Strings are decrypted with the pair of the header that holds them.
@@ -750,7 +751,7 @@ PdfObject* PdfParser::ParseSingleObject(int objectNumber)
         return nullptr;
     if (entry.type == PdfXRefEntry::TypeInUse && entry.offset < 0)
         return nullptr;
-    ParsingGuard guard(m_parsing, m_nestedParses, objectNumber);
+    ParsingGuard guard(m_parsing, m_nestedParses, m_parseDamage, objectNumber);
     if (!guard)
         return nullptr;
 
@@ -782,7 +783,7 @@ PdfStream* PdfParser::lookupObjectStream(int streamNumber, std::unique_ptr<PdfSt
     if (streamNumber < 0 || streamNumber >= int(m_entries.size()))
         return nullptr;
     const PdfXRefEntry entry = m_entries[size_t(streamNumber)];
-    ParsingGuard guard(m_parsing, m_nestedParses, streamNumber);
+    ParsingGuard guard(m_parsing, m_nestedParses, m_parseDamage, streamNumber);
     if (!guard)
         return nullptr;   // its own decoding asked for one of its objects
     if (entry.type != PdfXRefEntry::TypeInUse || entry.offset < 0) {
@@ -798,6 +799,8 @@ PdfStream* PdfParser::lookupObjectStream(int streamNumber, std::unique_ptr<PdfSt
     auto* stream = static_cast<PdfStream*>(object.release());
     // Decoded here, while it is marked as being parsed, with its own header's pair.
     GetStreamBytes(stream);
+    if (stream->IsIncompletelyDecoded())
+        ++m_parseDamage;   // its objects are read from what could be decoded
     const qint64 size = stream->Data() ? stream->Data()->Length() : 0;
     if (m_cachedObjectStreamBytes + size > PdfLimits::MaxCachedObjectStreamCaps * PdfLimits::MaxDecodedBytes()) {
         // Past the cache bound the caller owns it for this one lookup.
@@ -815,7 +818,7 @@ PdfObject* PdfParser::ParseOneObjStm(PdfStream* stream, int index)
     {
         PdfObjectHolder value(ResolveReference(stream->GetKey(QStringLiteral("First"))));
         if (value.kind() != PdfObject::KindNumber) {
-            PdfReportError(0, kErrorReadingObjStm);
+            reportParseDamage(0, kErrorReadingObjStm);
             return nullptr;
         }
         first = value.as<PdfNumber>()->IntValue();
@@ -841,11 +844,22 @@ PdfObject* PdfParser::ParseOneObjStm(PdfStream* stream, int index)
     PdfTokenizer& tokenizer = own ? *own : *m_objStmTokenizer;
     tokenizer.SetSource(stream->Data());
     Restore<PdfTokenizer*> useStream(m_tokenizer, &tokenizer);
+    // What a tokenizer of its own finds stays counted after it is gone.
+    struct CountDamage
+    {
+        const PdfTokenizer* own;
+        int& damage;
+        ~CountDamage()
+        {
+            if (own)
+                damage += own->ErrorCount();
+        }
+    } countDamage { own.get(), m_parseDamage };
 
     if (stream->OffsetsParsed()) {
         const int offset = stream->GetObjStmOffset(index);
         if (offset < 1) {
-            PdfReportError(0, kErrorReadingObjStm);
+            reportParseDamage(0, kErrorReadingObjStm);
             return nullptr;
         }
         tokenizer.Seek(offset);
@@ -856,7 +870,7 @@ PdfObject* PdfParser::ParseOneObjStm(PdfStream* stream, int index)
     QVector<int> offsets;
     if (count < 0) {
         stream->SetOffsets(offsets);
-        PdfReportError(0, kErrorReadingObjStm);
+        reportParseDamage(0, kErrorReadingObjStm);
         return nullptr;
     }
     for (int i = 0; i < count; ++i) {
@@ -864,18 +878,29 @@ PdfObject* PdfParser::ParseOneObjStm(PdfStream* stream, int index)
             && tokenizer.NextToken() && tokenizer.Kind() == PdfTokenizer::TokenNumber;
         if (!ok) {
             stream->SetOffsets(QVector<int>());
-            PdfReportError(0, kErrorReadingObjStm);
+            reportParseDamage(0, kErrorReadingObjStm);
             return nullptr;
         }
         offsets.append(int(std::clamp<qint64>(qint64(tokenizer.GetTextAsInt()) + first, INT_MIN, INT_MAX)));
     }
     stream->SetOffsets(offsets);
     if (index < 0 || index >= count) {
-        PdfReportError(0, kErrorReadingObjStm);
+        reportParseDamage(0, kErrorReadingObjStm);
         return nullptr;
     }
     tokenizer.Seek(offsets[index]);
     return ParseObject(plain);
+}
+
+void PdfParser::reportParseDamage(int code, const char* message)
+{
+    ++m_parseDamage;
+    PdfReportError(code, message);
+}
+
+int PdfParser::parseDamage() const
+{
+    return m_parseDamage + m_fileTokenizer->ErrorCount() + (m_objStmTokenizer ? m_objStmTokenizer->ErrorCount() : 0);
 }
 
 PdfObject* PdfParser::GetObject(int objectNumber)
@@ -1063,11 +1088,12 @@ PdfObject* PdfParser::resolveAncestor(PdfObject* parent, bool& cached)
         cached = true;
         return found->second.get();
     }
-    // Kept only when it was read without a message: reading it again would give the same
-    // node and, again, no message.
-    const quint64 messages = PdfReportErrorCount();
+    // Kept only when its parse met no damage: reading it again would give the same node
+    // and, again, nothing to report; a damaged one is read anew, its damage reported each
+    // time as for any other object.
+    const int damage = parseDamage();
     PdfObject* object = ResolveReference(parent);
-    if (!object || object->Kind() != PdfObject::KindDictionary || PdfReportErrorCount() != messages)
+    if (!object || object->Kind() != PdfObject::KindDictionary || parseDamage() != damage)
         return object;
     const int objects = countCopyable(object);
     if (objects < 0 || objects > PdfLimits::MaxCachedAncestorObjects - m_ancestorObjects)
@@ -1109,46 +1135,16 @@ int PdfParser::GetPageRotate(int pageIndex)
     return page ? GetInheritedRotate(page) : 0;
 }
 
-std::optional<QVector<double>> PdfParser::GetPageMediaBox(int pageIndex)
-{
-    PdfDictionary* page = GetPage(pageIndex);
-    return page ? GetInheritedBox(page, QStringLiteral("MediaBox")) : std::nullopt;
-}
-
-std::optional<QVector<double>> PdfParser::GetPageCropBox(int pageIndex)
+std::optional<QVector<double>> PdfParser::GetPageBox(int pageIndex, const QString& key)
 {
     PdfDictionary* page = GetPage(pageIndex);
     if (!page)
         return std::nullopt;
-    std::optional<QVector<double>> box = GetInheritedBox(page, QStringLiteral("CropBox"));
-    return box ? box : GetInheritedBox(page, QStringLiteral("MediaBox"));
-}
-
-std::optional<QVector<double>> PdfParser::GetPageArtBox(int pageIndex)
-{
-    PdfDictionary* page = GetPage(pageIndex);
-    if (!page)
-        return std::nullopt;
-    std::optional<QVector<double>> box = GetInheritedBox(page, QStringLiteral("ArtBox"));
-    return box ? box : GetPageCropBox(pageIndex);
-}
-
-std::optional<QVector<double>> PdfParser::GetPageTrimBox(int pageIndex)
-{
-    PdfDictionary* page = GetPage(pageIndex);
-    if (!page)
-        return std::nullopt;
-    std::optional<QVector<double>> box = GetInheritedBox(page, QStringLiteral("TrimBox"));
-    return box ? box : GetPageCropBox(pageIndex);
-}
-
-std::optional<QVector<double>> PdfParser::GetPageBleedBox(int pageIndex)
-{
-    PdfDictionary* page = GetPage(pageIndex);
-    if (!page)
-        return std::nullopt;
-    std::optional<QVector<double>> box = GetInheritedBox(page, QStringLiteral("BleedBox"));
-    return box ? box : GetPageCropBox(pageIndex);
+    std::optional<QVector<double>> box = GetInheritedBox(page, key);
+    if (box || key == QLatin1String("MediaBox"))
+        return box;
+    // A missing crop box is the media box; a missing art, trim or bleed box the crop box.
+    return GetPageBox(pageIndex, key == QLatin1String("CropBox") ? QStringLiteral("MediaBox") : QStringLiteral("CropBox"));
 }
 
 PdfObject* PdfParser::GetPageResources(int pageIndex)

@@ -26,6 +26,7 @@
 #include "PdfDataSource.h"
 #include "PdfDecryptor.h"
 #include "PdfInfo.h"
+#include "PdfObjectHolder.h"
 #include "PdfXRefEntry.h"
 
 #include <QByteArray>
@@ -101,11 +102,11 @@ public:
     PdfDictionary* GetPage(int pageIndex) const;
     int GetPageIndex(int objectNumber) const;
     int GetPageRotate(int pageIndex);
-    std::optional<QVector<double>> GetPageCropBox(int pageIndex);
-    std::optional<QVector<double>> GetPageMediaBox(int pageIndex);
-    std::optional<QVector<double>> GetPageArtBox(int pageIndex);
-    std::optional<QVector<double>> GetPageTrimBox(int pageIndex);
-    std::optional<QVector<double>> GetPageBleedBox(int pageIndex);
+    std::optional<QVector<double>> GetPageMediaBox(int pageIndex) { return GetPageBox(pageIndex, QStringLiteral("MediaBox")); }
+    std::optional<QVector<double>> GetPageCropBox(int pageIndex) { return GetPageBox(pageIndex, QStringLiteral("CropBox")); }
+    std::optional<QVector<double>> GetPageArtBox(int pageIndex) { return GetPageBox(pageIndex, QStringLiteral("ArtBox")); }
+    std::optional<QVector<double>> GetPageTrimBox(int pageIndex) { return GetPageBox(pageIndex, QStringLiteral("TrimBox")); }
+    std::optional<QVector<double>> GetPageBleedBox(int pageIndex) { return GetPageBox(pageIndex, QStringLiteral("BleedBox")); }
     PdfObject* GetPageResources(int pageIndex);
     PdfObject* GetPageAnnots(int pageIndex);
     void GetPageContents(int pageIndex, QVector<PdfObject*>& contents);
@@ -143,6 +144,13 @@ private:
     bool ParsePageTree(PdfDictionary* node, int depth, int number);
     PdfObject* findInherited(PdfDictionary* page, const QString& key);
     PdfObject* resolveAncestor(PdfObject* parent, bool& cached);
+    // Damage met by parses so far (the parser's own findings and its tokenizers'): a parse
+    // that leaves it unchanged read its bytes cleanly.
+    int parseDamage() const;
+    void reportParseDamage(int code, const char* message);
+    // The inherited box; a missing crop box is the media box, a missing art, trim or
+    // bleed box the crop box.
+    std::optional<QVector<double>> GetPageBox(int pageIndex, const QString& key);
     int GetInheritedRotate(PdfDictionary* page);
     std::optional<QVector<double>> GetInheritedBox(PdfDictionary* page, const QString& key);
     PdfObject* GetInheritedResources(PdfDictionary* page);
@@ -159,7 +167,7 @@ private:
     PdfTokenizer* m_tokenizer = nullptr;   // not owned: the file's, or an object stream's during a lookup
     std::unique_ptr<PdfTokenizer> m_objStmTokenizer;   // reused by object-stream lookups
     std::unique_ptr<PdfDictionary> m_trailer;
-    PdfObject* m_catalog = nullptr;         // deleted when temporary
+    PdfObjectHolder m_catalog;
     std::vector<std::unique_ptr<PdfDictionary>> m_pages;
     QSet<int> m_walkedPageNodes;            // Pages nodes walked, by the number of their reference
     QSet<int> m_walkedKidsArrays;           // /Kids arrays walked, by the number of their reference
@@ -172,6 +180,7 @@ private:
     QSet<int> m_badObjectStreams;
     std::vector<int> m_parsing;             // objects being parsed: re-entry resolves to none
     int m_nestedParses = 0;                 // parses beneath the outermost one in m_parsing
+    int m_parseDamage = 0;                  // see parseDamage()
     qint64 m_cachedObjectStreamBytes = 0;
     int m_nestingDepth = 0;
     bool m_nestingExceeded = false;
