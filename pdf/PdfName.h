@@ -17,3 +17,10 @@ public:
 private:
     QString m_text;
 };
+
+// Whether the object is the name text (without the "/").
+inline bool PdfIsName(const PdfObject* object, const char* text)
+{
+    const auto* name = PdfObjectCast<PdfName>(object);
+    return name && name->Text() == QLatin1String(text);
+}

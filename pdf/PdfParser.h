@@ -2,6 +2,11 @@
 // An open PDF file: its cross-reference data, trailer, catalog and page tree, the one way
 // to resolve an indirect reference and to get a stream's decoded bytes.
 //
+// The code is split by aspect: PdfParser.cpp loads (header, chain, security, catalog),
+// PdfParserXRef.cpp reads the cross-reference chain, PdfParserObjects.cpp parses objects
+// and object streams, PdfParserPages.cpp walks the page tree and answers for pages; the
+// filter chain is a class of its own (PdfFilterChain).
+//
 // Ownership: resolving a reference parses the object anew and hands out a fresh object
 // marked temporary, which the caller deletes (PdfObjectHolder does it); a direct object
 // returned by ResolveReference stays owned by its container. Only object streams are
@@ -133,6 +138,7 @@ private:
     int decrypt(char* bytes, int length, int objectNumber, int generation, PdfDecryptor::Target target);
     bool isStoredInClear(const PdfStream* stream) const;
 
+    bool nestingExceeded();
     PdfObject* ParseDictionary(const ObjectIdentity& identity);
     PdfObject* ParseArray(const ObjectIdentity& identity);
     PdfObject* parseValue(const ObjectIdentity& identity);
@@ -140,6 +146,7 @@ private:
     PdfObject* ParseOneObjStm(PdfStream* stream, int index);
     PdfStream* lookupObjectStream(int streamNumber, std::unique_ptr<PdfStream>& uncached);
 
+    bool readPageTree(PdfDictionary* catalog);
     // number: the reference the node was resolved through (-1 for a node written directly).
     bool ParsePageTree(PdfDictionary* node, int depth, int number);
     PdfObject* findInherited(PdfDictionary* page, const QString& key);
