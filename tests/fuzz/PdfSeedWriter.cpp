@@ -62,7 +62,7 @@ int main(int argc, char** argv)
 
     PdfFixtureBuilder stream;
     document(stream);
-    stream.xrefStream(10, "/Root 1 0 R", { 1, 2, 1 }, true, true);
+    stream.xrefStream(10, "/Root 1 0 R", { 1, 2, 1 }, true, 12);
     ok &= write(dir, "seed-xref-stream.pdf", stream.data());
 
     PdfFixtureBuilder objstm;
@@ -71,7 +71,7 @@ int main(int argc, char** argv)
                                { 3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] /Contents 4 0 R >>" } });
     objstm.stream(4, "/Length 8 0 R", "0 0 m S");
     objstm.object(8, "7");
-    objstm.xrefStream(10, "/Root 1 0 R", { 1, 4, 2 }, false, false);
+    objstm.xrefStream(10, "/Root 1 0 R", { 1, 4, 2 }, false, 0);
     ok &= write(dir, "seed-object-stream.pdf", objstm.data());
 
     PdfFixtureBuilder hybrid;
