@@ -457,7 +457,11 @@ QString PdfTokenizer::ReadHeader()
     while (end < length && bytes[end] != '\0')
         ++end;
     const QByteArray text = QByteArray::fromRawData(bytes, end);
-    const int index = text.indexOf("%PDF-1.");
+    // PDF 1.x and 2.0 (ISO 32000-2) files: the first "%PDF-" followed by a major
+    // version this reader knows.
+    int index = text.indexOf("%PDF-");
+    while (index >= 0 && !text.mid(index + 5, 2).startsWith("1.") && !text.mid(index + 5, 2).startsWith("2."))
+        index = text.indexOf("%PDF-", index + 1);
     if (index < 0) {
         m_source->Seek(0);
         reportError("PdfTokenizer::GetStartXref: PDF header signature not found.");

@@ -4,9 +4,11 @@
 #include "PdfDictionary.h"
 #include "PdfErrorRecorder.h"
 #include "PdfFixtureBuilder.h"
+#include "PdfInteropFixtures.h"
 #include "PdfNumber.h"
 #include "PdfObjectHolder.h"
 #include "PdfParser.h"
+#include "PdfStream.h"
 #include "PdfString.h"
 
 #include <QTemporaryDir>
@@ -361,6 +363,11 @@ void tst_PdfParserLoad::catalogVersionRaisesHeader()
     PdfParser parser(b.data());
     QVERIFY(parser.IsLoaded());
     QCOMPARE(parser.GetVersion(), QString("1.6"));
+
+    PdfParser two(PdfInteropFixtures::header20());
+    QVERIFY(two.IsLoaded());
+    QCOMPARE(two.GetVersion(), QString("2.0"));
+    QCOMPARE(two.GetPageCount(), 1);
 }
 
 void tst_PdfParserLoad::fileOnDisk()
