@@ -73,16 +73,17 @@ bool PdfParser::ParseXRef()
 
     // One loop over the chain: at each offset a cross-reference stream or a classic
     // section, so chains that mix the two load.
-    QSet<qint64> read;
+    XRefChain chain;
     qint64 offset = tokenizer.GetTextAsInt64();
     for (int section = 0; offset >= 0 && section < PdfLimits::MaxXRefSections; ++section) {
-        if (read.contains(offset))
+        if (chain.readSections.contains(offset))
             break;
-        read.insert(offset);
-        PdfDictionary* trailer = ParseXRefStream(offset);
+        chain.readSections.insert(offset);
+        chain.section = section;
+        PdfDictionary* trailer = ParseXRefStream(offset, chain);
         if (!trailer) {
             m_fileTokenizer->Seek(offset);
-            trailer = ParseXRefSection(read);
+            trailer = ParseXRefSection(chain);
         }
         if (!trailer) {
             if (section == 0)
@@ -99,7 +100,19 @@ bool PdfParser::ParseXRef()
     return m_trailer != nullptr;
 }
 
-PdfDictionary* PdfParser::ParseXRefStream(qint64 offset)
+bool PdfParser::fillEntry(XRefChain& chain, qint64 objectNumber, const PdfXRefEntry& entry)
+{
+    PdfXRefEntry& target = m_entries[size_t(objectNumber)];
+    if (target.IsSet())
+        return false;
+    target = entry;
+    if (chain.filledBy.size() < m_entries.size())
+        chain.filledBy.resize(m_entries.size(), -1);
+    chain.filledBy[size_t(objectNumber)] = chain.section;
+    return true;
+}
+
+PdfDictionary* PdfParser::ParseXRefStream(qint64 offset, XRefChain& chain)
 {
     PdfTokenizer& tokenizer = *m_fileTokenizer;
     tokenizer.Seek(offset);
@@ -177,27 +190,26 @@ PdfDictionary* PdfParser::ParseXRefStream(qint64 offset)
             const quint64 type = widths[0] == 0 ? PdfXRefEntry::TypeInUse : readBigEndian(entry, widths[0]);
             const quint64 field2 = readBigEndian(entry + widths[0], widths[1]);
             const quint64 field3 = readBigEndian(entry + widths[0] + widths[1], widths[2]);
-            PdfXRefEntry& target = m_entries[size_t(objectNumber)];
-            if (target.IsSet())
-                continue;
             if (type == PdfXRefEntry::TypeFree) {
-                target = { PdfXRefEntry::TypeFree, -1, 0 };
+                fillEntry(chain, objectNumber, { PdfXRefEntry::TypeFree, -1, 0 });
             } else if (type == PdfXRefEntry::TypeInUse) {
-                target = { PdfXRefEntry::TypeInUse,
-                           field2 > quint64(std::numeric_limits<qint64>::max()) ? -1 : qint64(field2), clampToInt(field3) };
+                const qint64 at = field2 > quint64(std::numeric_limits<qint64>::max()) ? -1 : qint64(field2);
+                fillEntry(chain, objectNumber, { PdfXRefEntry::TypeInUse, at, clampToInt(field3) });
             } else if (type == PdfXRefEntry::TypeCompressed) {
-                target = { PdfXRefEntry::TypeCompressed, qint64(clampToInt(field3)), clampToInt(field2) };
+                fillEntry(chain, objectNumber, { PdfXRefEntry::TypeCompressed, qint64(clampToInt(field3)), clampToInt(field2) });
             }
         }
         if (count < index[pair + 1])
             break;   // the data is used up
     }
-    if (number >= 0 && number < int(m_entries.size()))
+    // The stream's own entry is not an object to read; but a newer section may have given
+    // its number to a real object (an incremental update does that), which stays.
+    if (number >= 0 && size_t(number) < chain.filledBy.size() && chain.filledBy[size_t(number)] == chain.section)
         m_entries[size_t(number)].offset = -1;
     return stream->TakeDictionary();
 }
 
-PdfDictionary* PdfParser::ParseXRefSection(QSet<qint64>& readSections)
+PdfDictionary* PdfParser::ParseXRefSection(XRefChain& chain)
 {
     PdfTokenizer& tokenizer = *m_fileTokenizer;
     PdfRestore<PdfTokenizer*> useFile(m_tokenizer, m_fileTokenizer.get());
@@ -220,7 +232,7 @@ PdfDictionary* PdfParser::ParseXRefSection(QSet<qint64>& readSections)
             if (const PdfNumber* size = PdfObjectCast<PdfNumber>(trailer->GetKey(QStringLiteral("Size"))))
                 ResizeXRef(std::min<qint64>(size->IntValue(), m_fileSize));
             if (const PdfNumber* stm = PdfObjectCast<PdfNumber>(trailer->GetKey(QStringLiteral("XRefStm"))))
-                readHybridStreams(toOffset(stm->Value()), readSections);
+                readHybridStreams(toOffset(stm->Value()), chain);
             return trailer;
         }
         if (tokenizer.Kind() != PdfTokenizer::TokenNumber) {
@@ -267,24 +279,21 @@ PdfDictionary* PdfParser::ParseXRefSection(QSet<qint64>& readSections)
             ResizeXRef(objectNumber + 1);
             if (objectNumber >= qint64(m_entries.size()))
                 continue;
-            PdfXRefEntry& entry = m_entries[size_t(objectNumber)];
-            if (entry.IsSet())
-                continue;
-            entry = inUse ? PdfXRefEntry { PdfXRefEntry::TypeInUse, offset, generation }
-                          : PdfXRefEntry { PdfXRefEntry::TypeFree, -1, 0 };
+            fillEntry(chain, objectNumber, inUse ? PdfXRefEntry { PdfXRefEntry::TypeInUse, offset, generation }
+                                                 : PdfXRefEntry { PdfXRefEntry::TypeFree, -1, 0 });
         }
     }
 }
 
-void PdfParser::readHybridStreams(qint64 offset, QSet<qint64>& readSections)
+void PdfParser::readHybridStreams(qint64 offset, XRefChain& chain)
 {
     for (int section = 0; offset >= 0 && section < PdfLimits::MaxXRefSections; ++section) {
-        if (readSections.contains(offset))
+        if (chain.readSections.contains(offset))
             return;
-        std::unique_ptr<PdfDictionary> dict(ParseXRefStream(offset));
+        std::unique_ptr<PdfDictionary> dict(ParseXRefStream(offset, chain));
         if (!dict)
             return;   // nothing read there: the chain may still read a classic table at it
-        readSections.insert(offset);
+        chain.readSections.insert(offset);
         const PdfNumber* prev = PdfObjectCast<PdfNumber>(dict->GetKey(QStringLiteral("Prev")));
         offset = prev ? toOffset(prev->Value()) : -1;
     }

@@ -53,6 +53,7 @@ private slots:
     void olderSectionFailingKeepsNewer();
     void unknownRevisionIsUnsupported();
     void hostileSizeDoesNotAllocate();
+    void updateReusesXRefStreamNumber();
     void catalogVersionRaisesHeader();
     void fileOnDisk();
 };
@@ -352,6 +353,23 @@ void tst_PdfParserLoad::hostileSizeDoesNotAllocate()
     bytes.replace("/Index [", "/Index [2000000 2000000000 ");
     PdfParser stream(bytes);
     QVERIFY(stream.GetXRefSize() <= bytes.size() * 4 + 1024);
+}
+
+void tst_PdfParserLoad::updateReusesXRefStreamNumber()
+{
+    // The update gives object 5, the older section's cross-reference stream, to a new
+    // content stream: reading the older section must not take it away again.
+    PdfParser parser(PdfInteropFixtures::reusedXRefStreamNumber());
+    QVERIFY(parser.IsLoaded());
+    QCOMPARE(parser.GetXRefEntry(6).offset, qint64(-1));   // the newer stream's own entry
+    PdfObjectHolder filled(parser.GetObject(5));
+    QCOMPARE(filled.kind(), int(PdfObject::KindStream));
+    QVERIFY(filled.as<PdfStream>()->Data()->Data().contains("(Filled in)"));
+    QVector<PdfObject*> contents;
+    parser.GetPageContents(0, contents);
+    QCOMPARE(contents.size(), 2);
+    for (PdfObject* stream : contents)
+        PdfObjectHolder drop(stream);
 }
 
 void tst_PdfParserLoad::catalogVersionRaisesHeader()
