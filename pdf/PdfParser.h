@@ -152,7 +152,9 @@ private:
     PdfObject* ParseArray(const ObjectIdentity& identity);
     PdfObject* parseValue(const ObjectIdentity& identity);
     PdfObject* parseIndirectAt(qint64 offset);
-    PdfObject* ParseOneObjStm(PdfStream* stream, int index);
+    PdfObject* ParseOneObjStm(PdfStream* stream, int objectNumber, int index);
+    // Reads the header's count pairs into the stream; false (remembered) when it cannot.
+    bool readObjStmIndex(PdfStream* stream, PdfTokenizer& tokenizer, int first, int count);
     PdfStream* lookupObjectStream(int streamNumber, std::unique_ptr<PdfStream>& uncached);
 
     bool readPageTree(PdfDictionary* catalog);

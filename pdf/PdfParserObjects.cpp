@@ -241,7 +241,7 @@ PdfObject* PdfParser::ParseSingleObject(int objectNumber)
         const int index = int(std::clamp<qint64>(entry.offset, -1, INT_MAX));
         std::unique_ptr<PdfStream> uncached;   // set when the stream was not kept
         if (PdfStream* stream = lookupObjectStream(entry.generation, uncached))
-            object = ParseOneObjStm(stream, index);
+            object = ParseOneObjStm(stream, objectNumber, index);
         if (object)
             object->SetObjectNumber(objectNumber, 0);
     }
@@ -291,7 +291,7 @@ PdfStream* PdfParser::lookupObjectStream(int streamNumber, std::unique_ptr<PdfSt
     return stream;
 }
 
-PdfObject* PdfParser::ParseOneObjStm(PdfStream* stream, int index)
+PdfObject* PdfParser::ParseOneObjStm(PdfStream* stream, int objectNumber, int index)
 {
     int first = 0;
     {
@@ -335,40 +335,53 @@ PdfObject* PdfParser::ParseOneObjStm(PdfStream* stream, int index)
         }
     } countDamage { own.get(), m_parseDamage };
 
-    if (stream->OffsetsParsed()) {
-        const int offset = stream->GetObjStmOffset(index);
-        if (offset < 1) {
-            reportParseDamage(0, kErrorReadingObjStm);
+    if (!stream->OffsetsParsed() && !readObjStmIndex(stream, tokenizer, first, count))
+        return nullptr;
+    // The cross-reference index may be wrong (one wrapped at two bytes has been seen):
+    // the header's pairs say which object is where, and another object is never taken
+    // for the one asked for.
+    if (stream->GetObjStmNumber(index) != objectNumber) {
+        const bool noPairs = stream->GetObjStmNumber(0) < 0;   // its header could not be read
+        index = stream->FindObjStmIndex(objectNumber);
+        if (index < 0) {
+            if (noPairs)
+                reportParseDamage(0, kErrorReadingObjStm);
+            else
+                reportParseDamage(objectNumber, "PdfParser::ParseOneObjStm: Object not in ObjStm.");
             return nullptr;
         }
-        tokenizer.Seek(offset);
-        return ParseObject(plain);
     }
-
-    // The same data gives the same failure every time: remember it as no offsets.
-    QVector<int> offsets;
-    if (count < 0) {
-        stream->SetOffsets(offsets);
+    const int offset = stream->GetObjStmOffset(index);
+    if (offset < 1) {
         reportParseDamage(0, kErrorReadingObjStm);
         return nullptr;
     }
-    for (int i = 0; i < count; ++i) {
-        const bool ok = tokenizer.NextToken() && tokenizer.Kind() == PdfTokenizer::TokenNumber
-            && tokenizer.NextToken() && tokenizer.Kind() == PdfTokenizer::TokenNumber;
-        if (!ok) {
-            stream->SetOffsets(QVector<int>());
-            reportParseDamage(0, kErrorReadingObjStm);
-            return nullptr;
-        }
-        offsets.append(int(std::clamp<qint64>(qint64(tokenizer.GetTextAsInt()) + first, INT_MIN, INT_MAX)));
-    }
-    stream->SetOffsets(offsets);
-    if (index < 0 || index >= count) {
-        reportParseDamage(0, kErrorReadingObjStm);
-        return nullptr;
-    }
-    tokenizer.Seek(offsets[index]);
+    tokenizer.Seek(offset);
     return ParseObject(plain);
+}
+
+bool PdfParser::readObjStmIndex(PdfStream* stream, PdfTokenizer& tokenizer, int first, int count)
+{
+    // The same data gives the same failure every time: it is remembered as no pairs.
+    QVector<int> numbers;
+    QVector<int> offsets;
+    bool ok = count >= 0;
+    for (int i = 0; ok && i < count; ++i) {
+        ok = tokenizer.NextToken() && tokenizer.Kind() == PdfTokenizer::TokenNumber;
+        const int number = ok ? tokenizer.GetTextAsInt() : -1;
+        ok = ok && tokenizer.NextToken() && tokenizer.Kind() == PdfTokenizer::TokenNumber;
+        if (ok) {
+            numbers.append(number);
+            offsets.append(int(std::clamp<qint64>(qint64(tokenizer.GetTextAsInt()) + first, INT_MIN, INT_MAX)));
+        }
+    }
+    if (!ok) {
+        stream->SetObjStmIndex(QVector<int>(), QVector<int>());
+        reportParseDamage(0, kErrorReadingObjStm);
+        return false;
+    }
+    stream->SetObjStmIndex(numbers, offsets);
+    return true;
 }
 
 void PdfParser::reportParseDamage(int code, const char* message)

@@ -21,7 +21,8 @@ enum class PdfDecodeState {
 
 // A stream object: where its raw data starts in the file, its dictionary, and once the
 // filter chain has run, its decoded bytes (read from position 0). For object streams,
-// offsets holds the position of each object's first byte within the decoded data.
+// the header's pairs once read: each object's number and the position of its first byte
+// within the decoded data.
 class PdfStream : public PdfObject
 {
 public:
@@ -47,18 +48,23 @@ public:
     void SetDecodedImageInfo(const PdfDecodedImageInfo& info) { m_imageInfo = info; }
 
     bool OffsetsParsed() const { return m_offsetsParsed; }
-    void SetOffsets(const QVector<int>& offsets);
-    const QVector<int>& Offsets() const { return m_offsets; }
+    // Both of the same size; empty when the header could not be read.
+    void SetObjStmIndex(const QVector<int>& numbers, const QVector<int>& offsets);
 
     PdfObject* GetKey(const QString& key, const QString& secondKey = QString()) const;
     // The number found by GetKey truncated toward zero; -1 when missing or no number.
     int GetInt(const QString& key, const QString& secondKey = QString()) const;
+    // -1 for an index beyond the header.
     int GetObjStmOffset(int index) const;
+    int GetObjStmNumber(int index) const;
+    // The index of the first pair naming the object; -1 when none does.
+    int FindObjStmIndex(int objectNumber) const;
 
 private:
     qint64 m_dataOffset;
     std::unique_ptr<PdfDictionary> m_dictionary;
     std::unique_ptr<PdfDataSource> m_data;
+    QVector<int> m_objStmNumbers;
     QVector<int> m_offsets;
     PdfDecodedImageInfo m_imageInfo;
     bool m_offsetsParsed = false;
