@@ -108,7 +108,11 @@ PdfObject* PdfParser::parseValue(const ObjectIdentity& identity)
         if (m_nestingExceeded)
             return dict;
         const qint64 mark = tokenizer.Pos();
-        if (tokenizer.NextToken() && tokenizer.Kind() == PdfTokenizer::TokenKeyword && tokenizer.TextIs("stream")) {
+        // Some writers put a comment between the dictionary and the keyword.
+        bool more = tokenizer.NextToken();
+        while (more && tokenizer.Kind() == PdfTokenizer::TokenComment)
+            more = tokenizer.NextToken();
+        if (more && tokenizer.Kind() == PdfTokenizer::TokenKeyword && tokenizer.TextIs("stream")) {
             // The data starts after the end of line: LF, CR LF, or (tolerated) CR alone.
             const int c = tokenizer.ReadChar();
             if (c != 10) {

@@ -106,18 +106,24 @@ void tst_PdfParserObjects::malformedContainers()
 
 void tst_PdfParserObjects::streamDataOffset_data()
 {
+    QTest::addColumn<QByteArray>("beforeKeyword");
     QTest::addColumn<QByteArray>("afterKeyword");
     QTest::addColumn<QByteArray>("data");
-    QTest::newRow("CR LF") << QByteArray("\r\n") << QByteArray("abc");
-    QTest::newRow("LF") << QByteArray("\n") << QByteArray("abc");
-    QTest::newRow("CR alone") << QByteArray("\r") << QByteArray("abc");
+    QTest::newRow("CR LF") << QByteArray("\n") << QByteArray("\r\n") << QByteArray("abc");
+    QTest::newRow("LF") << QByteArray("\n") << QByteArray("\n") << QByteArray("abc");
+    QTest::newRow("CR alone") << QByteArray("\n") << QByteArray("\r") << QByteArray("abc");
+    QTest::newRow("comment before the keyword") << QByteArray(" % made by hand\n") << QByteArray("\n") << QByteArray("abc");
+    QTest::newRow("comment lines with CR LF") << QByteArray("\r\n% one\r\n%two\r\n") << QByteArray("\r\n")
+                                              << QByteArray("abc");
 }
 
 void tst_PdfParserObjects::streamDataOffset()
 {
+    QFETCH(QByteArray, beforeKeyword);
     QFETCH(QByteArray, afterKeyword);
     QFETCH(QByteArray, data);
-    PdfParser parser(documentWith({ { 4, "<< /Length 3 >>\nstream" + afterKeyword + data + "\nendstream" } }));
+    PdfParser parser(
+        documentWith({ { 4, "<< /Length 3 >>" + beforeKeyword + "stream" + afterKeyword + data + "\nendstream" } }));
     PdfObjectHolder object(parser.GetObject(4));
     QCOMPARE(object.kind(), int(PdfObject::KindStream));
     QCOMPARE(object.as<PdfStream>()->Data()->Data(), data);
