@@ -17,9 +17,12 @@
 #include "PdfPngPredictor.h"
 #include "PdfReportError.h"
 #include "PdfStream.h"
+#include "PdfTiffPredictor.h"
 
 #include <QStringList>
 #include <QVector>
+
+#include <vector>
 
 const PdfFilterChain::Filter PdfFilterChain::kFilters[] = {
     { "FlateDecode", "Fl", &PdfFilterChain::FlateDecode },
@@ -48,14 +51,16 @@ const PdfFilterChain::Filter* PdfFilterChain::findFilter(const QString& name)
 
 void PdfFilterChain::Decode(PdfStream* stream)
 {
+    // Any item of the two arrays may be an indirect reference, as the arrays themselves.
     QStringList filters;
     {
         PdfObjectHolder filter(m_resolve(stream->GetKey(QStringLiteral("Filter"))));
         if (const auto* name = PdfObjectCast<PdfName>(filter.get())) {
             filters.append(name->Text());
         } else if (const auto* array = PdfObjectCast<PdfArray>(filter.get())) {
-            for (const PdfObject* item : array->Items()) {
-                const auto* itemName = PdfObjectCast<PdfName>(item);
+            for (PdfObject* item : array->Items()) {
+                PdfObjectHolder resolved(m_resolve(item));
+                const auto* itemName = PdfObjectCast<PdfName>(resolved.get());
                 filters.append(itemName ? itemName->Text() : QString());
             }
         }
@@ -74,10 +79,16 @@ void PdfFilterChain::Decode(PdfStream* stream)
         parmsKey = stream->GetKey(QStringLiteral("DP"));
     PdfObjectHolder parms(m_resolve(parmsKey));
     QVector<PdfObject*> parameters;
-    if (parms.kind() == PdfObject::KindDictionary)
+    std::vector<PdfObjectHolder> resolvedParameters;   // alive until the chain has run
+    if (parms.kind() == PdfObject::KindDictionary) {
         parameters.append(parms.get());
-    else if (const auto* array = PdfObjectCast<PdfArray>(parms.get()))
-        parameters = array->Items();
+    } else if (const auto* array = PdfObjectCast<PdfArray>(parms.get())) {
+        resolvedParameters.reserve(size_t(array->Count()));
+        for (PdfObject* item : array->Items()) {
+            resolvedParameters.emplace_back(m_resolve(item));
+            parameters.append(resolvedParameters.back().get());
+        }
+    }
 
     PdfDecodeState state = PdfDecodeState::Complete;
     for (int i = 0; i < filters.size(); ++i) {
@@ -195,11 +206,17 @@ PdfDecodeResult PdfFilterChain::DecodePredictor(const PdfDataSource& input, PdfO
 {
     bool hasPredictor = false;
     PdfPredictorParameters values;
-    values.predictor = intValue(parameters, "Predictor", 0, &hasPredictor);
-    if (!hasPredictor || values.predictor < 10)
+    values.predictor = intValue(parameters, "Predictor", values.predictor, &hasPredictor);
+    if (!hasPredictor || values.predictor == 1)
         return PdfDecodeResult::Decoded(input.Data(), true);
     values.columns = intValue(parameters, "Columns", values.columns);
     values.colors = intValue(parameters, "Colors", values.colors);
     values.bitsPerComponent = intValue(parameters, "BitsPerComponent", values.bitsPerComponent);
-    return PdfPngPredictor::DecodeStream(input, values);
+    if (values.predictor == 2)
+        return PdfTiffPredictor::DecodeStream(input, values);
+    if (values.predictor >= 10)
+        return PdfPngPredictor::DecodeStream(input, values);
+    // No predictor has this number: the data cannot be undone as its writer meant.
+    PdfReportError(values.predictor, "PdfParser::DecodePredictor: Predictor unknown.");
+    return PdfDecodeResult::Refused();
 }

@@ -52,8 +52,9 @@ public:
     PdfDecodeResult JPXDecode(const PdfDataSource& input, const Step& step);
     // The image's /Height stands in for a missing /Rows.
     PdfDecodeResult CCITTFaxDecode(const PdfDataSource& input, const Step& step);
-    // Parameters that are missing, no dictionary, or without a predictor give the input
-    // back unchanged (sharing its bytes).
+    // Parameters that are missing, no dictionary, or with no /Predictor or /Predictor 1
+    // give the input back unchanged (sharing its bytes); 2 is the TIFF predictor, 10 and
+    // up the PNG ones, and any other value is refused.
     PdfDecodeResult DecodePredictor(const PdfDataSource& input, PdfObject* parameters);
 
 private:

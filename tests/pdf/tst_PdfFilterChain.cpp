@@ -6,6 +6,7 @@
 #include "PdfDictionary.h"
 #include "PdfErrorRecorder.h"
 #include "PdfFixtureBuilder.h"
+#include "PdfInteropFixtures.h"
 #include "PdfLimits.h"
 #include "PdfName.h"
 #include "PdfNumber.h"
@@ -14,6 +15,7 @@
 #include "PdfPngPredictor.h"
 #include "PdfStream.h"
 #include "PdfString.h"
+#include "PdfTiffPredictor.h"
 #include "TestData.h"
 
 #include <QHash>
@@ -160,6 +162,10 @@ private slots:
     void predictor();
     void predictorRefusesRowWidth_data();
     void predictorRefusesRowWidth();
+    void indirectArrayItems();
+    void tiffPredictor_data();
+    void tiffPredictor();
+    void tiffPredictorRefusesSampleSize();
     void imageInfo_data();
     void imageInfo();
 };
@@ -179,8 +185,21 @@ void tst_PdfFilterChain::chain_data()
 
     QTest::newRow("no filter gives the raw bytes") << QByteArray() << text << text << false << QString();
     QTest::newRow("FlateDecode") << QByteArray("/Filter /FlateDecode") << packed << text << false << QString();
-    QTest::newRow("Fl with DP Predictor 2 leaves the data")
+    QTest::newRow("TIFF predictor over one column leaves the data")
         << QByteArray("/Filter /Fl /DP << /Predictor 2 >>") << packed << text << false << QString();
+    QTest::newRow("Flate then TIFF predictor")
+        << QByteArray("/Filter /Fl /DP << /Predictor 2 /Columns 5 >>")
+        << PdfFixtureBuilder::deflate(PdfFixtureBuilder::tiffPredict(rows, 5, 1, 8)) << rows << false << QString();
+    QTest::newRow("unknown predictor flags the data")
+        << QByteArray("/Filter /Fl /DP << /Predictor 5 /Columns 5 >>") << packed << text << true
+        << "PdfParser::DecodePredictor: Predictor unknown.";
+    QTest::newRow("predictor rows beyond the data")
+        << QByteArray("/Filter /FlateDecode /DecodeParms << /Predictor 12 /Columns 100 >>") << predicted
+        << QByteArray() << true << QString();
+    QTest::newRow("predicted data ends inside a row")
+        << QByteArray("/Filter /FlateDecode /DecodeParms << /Predictor 12 /Columns 5 >>")
+        << PdfFixtureBuilder::deflate(PdfFixtureBuilder::pngPredict(rows, 5, 2) + hex("0201")) << rows << true
+        << QString();
     QTest::newRow("Flate then PNG predictor")
         << QByteArray("/Filter /FlateDecode /DecodeParms << /Predictor 12 /Columns 5 >>") << predicted << rows
         << false << QString();
@@ -549,6 +568,76 @@ void tst_PdfFilterChain::predictorRefusesRowWidth()
     PdfErrorRecorder recorder;
     QVERIFY(PdfPngPredictor::DecodeStream(PdfDataSource(hex("0001")), pngParameters(columns, colors, bits)).IsRefused());
     QCOMPARE(recorder.messages(), QStringList { "PdfParser::DecodePredictor: Row width out of range." });
+}
+
+void tst_PdfFilterChain::indirectArrayItems()
+{
+    // /Filter [10 0 R] /DecodeParms [11 0 R], the predictor's parameters behind the second.
+    PdfErrorRecorder recorder;
+    PdfParser parser(PdfInteropFixtures::indirectFilterItems());
+    QVERIFY(parser.IsLoaded());
+    PdfObjectHolder stream(parser.GetObject(4));
+    QCOMPARE(stream.kind(), int(PdfObject::KindStream));
+    QVERIFY(stream.as<PdfStream>()->Data()->Data().startsWith("BT /F1 12 Tf 72 720 Td (Interop) Tj ET"));
+    QCOMPARE(stream.as<PdfStream>()->GetDecodeState(), PdfDecodeState::Complete);
+    QVERIFY2(recorder.messages().isEmpty(), qPrintable(recorder.messages().join('\n')));
+}
+
+void tst_PdfFilterChain::tiffPredictor_data()
+{
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("colors");
+    QTest::addColumn<int>("bits");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<bool>("complete");
+    // Worked by hand: each sample plus the one a pixel before, modulo 2^bits.
+    QTest::newRow("1 bit") << 8 << 1 << 1 << hex("88") << hex("f0") << true;
+    QTest::newRow("2 bits wrap") << 4 << 1 << 2 << hex("55") << hex("6c") << true;
+    QTest::newRow("4 bits") << 2 << 1 << 4 << hex("37") << hex("3a") << true;
+    QTest::newRow("4 bits, padding kept") << 3 << 1 << 4 << hex("1215") << hex("1345") << true;
+    QTest::newRow("8 bits RGB") << 2 << 3 << 8 << hex("102030010203") << hex("102030112233") << true;
+    QTest::newRow("8 bits, two rows") << 2 << 1 << 8 << hex("05010a01") << hex("05060a0b") << true;
+    QTest::newRow("16 bits wrap") << 3 << 1 << 16 << hex("0001ffff0002") << hex("000100000002") << true;
+    QTest::newRow("16 bits carry") << 2 << 1 << 16 << hex("00ff0001") << hex("00ff0100") << true;
+    QTest::newRow("short final row dropped") << 2 << 1 << 8 << hex("050107") << hex("0506") << false;
+    for (int bits : { 1, 2, 4, 8, 16 }) {
+        const int colors = bits >= 8 ? 3 : 1;
+        const QByteArray samples = PdfInteropFixtures::tiffSamples(bits);
+        QTest::newRow(qPrintable(QStringLiteral("fixture samples, %1 bits").arg(bits)))
+            << 5 << colors << bits << PdfFixtureBuilder::tiffPredict(samples, 5, colors, bits) << samples << true;
+    }
+}
+
+void tst_PdfFilterChain::tiffPredictor()
+{
+    QFETCH(int, columns);
+    QFETCH(int, colors);
+    QFETCH(int, bits);
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, expected);
+    QFETCH(bool, complete);
+    PdfPredictorParameters parameters;
+    parameters.predictor = 2;
+    parameters.columns = columns;
+    parameters.colors = colors;
+    parameters.bitsPerComponent = bits;
+    const PdfDecodeResult result = PdfTiffPredictor::DecodeStream(PdfDataSource(input), parameters);
+    QVERIFY(!result.IsRefused());
+    QCOMPARE(result.output->Data().toHex(), expected.toHex());
+    QCOMPARE(result.complete, complete);
+}
+
+void tst_PdfFilterChain::tiffPredictorRefusesSampleSize()
+{
+    PdfErrorRecorder recorder;
+    PdfPredictorParameters parameters;
+    parameters.predictor = 2;
+    parameters.columns = 4;
+    parameters.bitsPerComponent = 3;
+    QVERIFY(PdfTiffPredictor::DecodeStream(PdfDataSource(hex("0102")), parameters).IsRefused());
+    QCOMPARE(recorder.messages(),
+             QStringList { "PdfParser::DecodePredictor: TIFF predictor bits per component not supported." });
 }
 
 void tst_PdfFilterChain::imageInfo_data()
