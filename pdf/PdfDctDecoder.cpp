@@ -4,6 +4,8 @@
 #include "PdfLimits.h"
 #include "PdfReportError.h"
 
+#include <algorithm>
+#include <climits>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -154,6 +156,8 @@ PdfDctDecoder::Outcome PdfDctDecoder::RunLibrary(PdfDctDecoder* self, const unsi
     }
     jpeg_create_decompress(&cinfo);
     cinfo.progress = &progress;   // after create, which clears the struct
+    cinfo.mem->max_memory_to_use
+        = long(std::min<qint64>(PdfLimits::JpegLibraryMemoryCaps * PdfLimits::MaxDecodedBytes(), LONG_MAX));
     self->SetSource(&cinfo, bytes, count);
     if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) {
         jpeg_destroy_decompress(&cinfo);

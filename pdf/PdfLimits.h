@@ -60,6 +60,12 @@ constexpr int MaxJpxComponents = 64;
 // encoders write about a dozen.
 constexpr int MaxJpegScans = 500;
 
+// libjpeg's own working memory for one image, in decoded size caps. A progressive JPEG
+// keeps every coefficient until its last scan, about twice its output, so without this
+// a small file could make the library ask for twice the cap; past it the image fails as
+// a library error.
+constexpr int JpegLibraryMemoryCaps = 1;
+
 // Widest fax image accepted, in pixels (a fax line is 1,728; scans at 1,200 dpi of a
 // wide sheet stay far below).
 constexpr int MaxFaxColumns = 1 << 20;

@@ -73,6 +73,8 @@ private slots:
     void refusesHugeHeader();
     void fatalErrorAfterHeader();
     void refusesTooManyScans();
+    void libraryMemoryBounded_data();
+    void libraryMemoryBounded();
     void unreadableHeader_data();
     void unreadableHeader();
 };
@@ -192,6 +194,31 @@ void tst_PdfDctDecoder::refusesTooManyScans()
     QVERIFY(!d.complete);
     QCOMPARE(d.info.width, 21);
     QVERIFY2(recorder.contains("PdfDctDecoder::Decode: Too many scans."), qPrintable(recorder.messages().join('\n')));
+}
+
+void tst_PdfDctDecoder::libraryMemoryBounded_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("complete");
+    // 1000 x 1000 grey under a 1 MiB cap: the output fits; a progressive decoding keeps
+    // all coefficients, twice the output, which the library may not take.
+    QTest::newRow("baseline") << "dct-gray-1000.jpg" << true;
+    QTest::newRow("progressive") << "dct-gray-1000-progressive.jpg" << false;
+}
+
+void tst_PdfDctDecoder::libraryMemoryBounded()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, complete);
+    PdfLimits::SetMaxDecodedBytesForTesting(1 << 20);
+    const QByteArray jpeg = readFixture(file);
+    QVERIFY(!jpeg.isEmpty());
+    PdfErrorRecorder recorder;
+    Decoded d = runDecoder(jpeg);
+    QCOMPARE(d.complete, complete);
+    QCOMPARE(d.info.width, 1000);
+    QCOMPARE(d.source->Length(), complete ? qint64(1000 * 1000) : qint64(0));
+    QCOMPARE(recorder.messages().isEmpty(), complete);
 }
 
 void tst_PdfDctDecoder::unreadableHeader_data()
