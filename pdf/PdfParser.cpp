@@ -34,6 +34,8 @@ PdfParser::PdfParser(const QString& fileName, const QString& password)
 {
     if (m_file.OpenFile(fileName))
         init();
+    else
+        PdfReportError(0, "PdfParser::PdfParser: Cannot open the file.");
 }
 
 PdfParser::PdfParser(const QByteArray& bytes, const QString& password)
@@ -86,8 +88,10 @@ bool PdfParser::Load()
         return false;
 
     PdfObjectHolder catalog(ResolveReference(m_trailer->GetKey(QStringLiteral("Root"))));
-    if (catalog.kind() != PdfObject::KindDictionary)
+    if (catalog.kind() != PdfObject::KindDictionary) {
+        PdfReportError(0, "PdfParser::Load: The trailer's /Root is no dictionary.");
         return false;
+    }
     m_catalog = std::move(catalog);
     PdfDictionary* root = GetCatalog();
 

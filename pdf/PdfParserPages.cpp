@@ -111,8 +111,10 @@ bool PdfParser::readPageTree(PdfDictionary* catalog)
 {
     PdfObject* pagesKey = catalog->GetKey(QStringLiteral("Pages"));
     PdfObjectHolder pages(ResolveReference(pagesKey));
-    if (pages.kind() != PdfObject::KindDictionary)
+    if (pages.kind() != PdfObject::KindDictionary) {
+        PdfReportError(0, "PdfParser::Load: The catalog's /Pages is no dictionary.");
         return false;
+    }
     return ParsePageTree(pages.as<PdfDictionary>(), 0, referenceNumber(pagesKey));
 }
 

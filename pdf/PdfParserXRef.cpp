@@ -225,6 +225,7 @@ PdfDictionary* PdfParser::ParseXRefSection(XRefChain& chain)
         if (tokenizer.Kind() == PdfTokenizer::TokenKeyword && tokenizer.TextIs("trailer")) {
             PdfObject* object = ParseObject(ObjectIdentity());
             if (!object || object->Kind() != PdfObject::KindDictionary) {
+                PdfReportError(0, "PdfParser::ParseXRefSection: The trailer is no dictionary.");
                 delete object;
                 return nullptr;
             }
