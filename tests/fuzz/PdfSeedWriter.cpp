@@ -2,6 +2,7 @@
 // folder given: pdfseedwriter tests/data/fuzz
 
 #include "PdfFixtureBuilder.h"
+#include "PdfInteropFixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -153,6 +154,17 @@ int main(int argc, char** argv)
     strings.object(6, "<< /A (a(b)c\\)\\101\\\n) /B <41 42 4> /C /A#20B /D [1 2 0 R -0.5 true null] /E <FEFFD83DDE00> >>");
     strings.classicXRef("/Root 1 0 R /Info 6 0 R");
     ok &= write(dir, "seed-syntax.pdf", strings.data());
+
+    // Shapes other producers write, as the reader tests and the check against qpdf use them.
+    for (const PdfInteropFixtures::Named& fixture : PdfInteropFixtures::all())
+        ok &= write(dir, "seed-" + fixture.name, fixture.bytes);
+
+    PdfFixtureBuilder progressive;
+    document(progressive);
+    progressive.stream(6, "/Type /XObject /Subtype /Image /Width 1000 /Height 1000 /Filter /DCTDecode",
+        fixture("decoders/dct-gray-1000-progressive.jpg"));
+    progressive.classicXRef("/Root 1 0 R");
+    ok &= write(dir, "seed-dct-progressive.pdf", progressive.data());
 
     return ok ? 0 : 1;
 }
