@@ -2,7 +2,7 @@
 // Writes, for each file, everything the reading core makes of it as plain text: the load
 // outcome, version, trailer and catalog, every cross-reference entry, every object the
 // entries list (a stream as its dictionary, the digest and length of its decoded bytes,
-// its completion flag and image information), every page's attributes and contents, the
+// its decode state and image information), every page's attributes and contents, the
 // outlines, destinations and document information, and each message the core sent, in
 // the order it was sent. Two builds that dump the same files identically read them
 // identically: run it before and after a change that should not alter behaviour and diff
@@ -22,6 +22,7 @@
 #include "PdfReportError.h"
 #include "PdfStream.h"
 #include "PdfString.h"
+#include "ToolArguments.h"
 
 #include <QCryptographicHash>
 #include <QString>
@@ -103,11 +104,12 @@ QString text(const PdfObject* object, int depth)
                                        QCryptographicHash::Sha1).toHex()
             : QByteArray("none");
         const PdfDecodedImageInfo& image = stream->DecodedImageInfo();
-        QString line = QStringLiteral("stream %1 data=%2 bytes=%3 incomplete=%4")
+        const char* const states[] = { "complete", "partial", "stopped" };
+        QString line = QStringLiteral("stream %1 data=%2 bytes=%3 decoded=%4")
             .arg(stream->Dictionary() ? dictionaryText(stream->Dictionary(), depth) : QStringLiteral("(none)"),
                  QString::fromLatin1(digest))
             .arg(data ? data->Length() : -1)
-            .arg(stream->IsIncompletelyDecoded() ? 1 : 0);
+            .arg(QLatin1String(states[int(stream->GetDecodeState())]));
         if (image.valid) {
             line += QStringLiteral(" image=%1x%2x%3 bpc=%4 precision=%5 adobe=%6")
                 .arg(image.width).arg(image.height).arg(image.components)
@@ -213,26 +215,13 @@ int usage()
 
 int main(int argc, char** argv)
 {
-    QString password;
-    QStringList files;
-    for (int i = 1; i < argc; ++i) {
-        const QString argument = QString::fromLocal8Bit(argv[i]);
-        if (argument == QLatin1String("--password")) {
-            if (++i >= argc)
-                return usage();
-            password = QString::fromLocal8Bit(argv[i]);
-        } else if (argument.startsWith(QLatin1String("--"))) {
-            return usage();
-        } else {
-            files.append(argument);
-        }
-    }
-    if (files.isEmpty())
+    ToolArguments arguments;
+    if (!arguments.Parse(argc, argv, false))
         return usage();
     DumpSink sink;
     PdfSetErrorSink(&sink);
-    for (const QString& file : files)
-        dump(file, password);
+    for (const QString& file : arguments.files)
+        dump(file, arguments.password);
     PdfSetErrorSink(nullptr);
     return 0;
 }
