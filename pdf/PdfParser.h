@@ -107,11 +107,26 @@ public:
     PdfDictionary* GetPage(int pageIndex) const;
     int GetPageIndex(int objectNumber) const;
     int GetPageRotate(int pageIndex);
-    std::optional<QVector<double>> GetPageMediaBox(int pageIndex) { return GetPageBox(pageIndex, QStringLiteral("MediaBox")); }
-    std::optional<QVector<double>> GetPageCropBox(int pageIndex) { return GetPageBox(pageIndex, QStringLiteral("CropBox")); }
-    std::optional<QVector<double>> GetPageArtBox(int pageIndex) { return GetPageBox(pageIndex, QStringLiteral("ArtBox")); }
-    std::optional<QVector<double>> GetPageTrimBox(int pageIndex) { return GetPageBox(pageIndex, QStringLiteral("TrimBox")); }
-    std::optional<QVector<double>> GetPageBleedBox(int pageIndex) { return GetPageBox(pageIndex, QStringLiteral("BleedBox")); }
+    std::optional<QVector<double>> GetPageMediaBox(int pageIndex)
+    {
+        return GetPageBox(pageIndex, QStringLiteral("MediaBox"));
+    }
+    std::optional<QVector<double>> GetPageCropBox(int pageIndex)
+    {
+        return GetPageBox(pageIndex, QStringLiteral("CropBox"));
+    }
+    std::optional<QVector<double>> GetPageArtBox(int pageIndex)
+    {
+        return GetPageBox(pageIndex, QStringLiteral("ArtBox"));
+    }
+    std::optional<QVector<double>> GetPageTrimBox(int pageIndex)
+    {
+        return GetPageBox(pageIndex, QStringLiteral("TrimBox"));
+    }
+    std::optional<QVector<double>> GetPageBleedBox(int pageIndex)
+    {
+        return GetPageBox(pageIndex, QStringLiteral("BleedBox"));
+    }
     PdfObject* GetPageResources(int pageIndex);
     PdfObject* GetPageAnnots(int pageIndex);
     void GetPageContents(int pageIndex, QVector<PdfObject*>& contents);
