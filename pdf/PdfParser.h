@@ -144,19 +144,12 @@ private:
     void init();
     bool Load();
     bool ParseXRef();
-    // What reading the cross-reference chain carries from one section to the next.
-    struct XRefChain
-    {
-        QSet<qint64> readSections;      // offsets of the sections read
-        std::vector<int> filledBy;      // per entry: the section that filled it, -1 none
-        int section = 0;                // the section being read, the newest 0 (a hybrid
-                                        // section's streams count as that section)
-    };
-    PdfDictionary* ParseXRefStream(qint64 offset, XRefChain& chain);
-    PdfDictionary* ParseXRefSection(XRefChain& chain);
-    void readHybridStreams(qint64 offset, XRefChain& chain);
-    // Sets an entry not set yet and notes the section; false when it was set.
-    bool fillEntry(XRefChain& chain, qint64 objectNumber, const PdfXRefEntry& entry);
+    PdfDictionary* ParseXRefStream(qint64 offset);
+    // readSections: the offsets of the sections this chain has read.
+    PdfDictionary* ParseXRefSection(QSet<qint64>& readSections);
+    void readHybridStreams(qint64 offset, QSet<qint64>& readSections);
+    // Sets an entry not set yet; false when it was set (by a newer section).
+    bool fillEntry(qint64 objectNumber, const PdfXRefEntry& entry);
     void ResizeXRef(qint64 n);
     bool SetupDecryptor();
     int decrypt(char* bytes, int length, int objectNumber, int generation, PdfDecryptor::Target target);

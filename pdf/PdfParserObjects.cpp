@@ -370,6 +370,10 @@ bool PdfParser::readObjStmIndex(PdfStream* stream, PdfTokenizer& tokenizer, int 
     QVector<int> numbers;
     QVector<int> offsets;
     bool ok = count >= 0;
+    // A pair takes at least four bytes: a hostile count sizes nothing beyond the data.
+    const int pairs = int(std::min<qint64>(std::max(count, 0), stream->Data()->Length() / 4));
+    numbers.reserve(pairs);
+    offsets.reserve(pairs);
     for (int i = 0; ok && i < count; ++i) {
         ok = tokenizer.NextToken() && tokenizer.Kind() == PdfTokenizer::TokenNumber;
         const int number = ok ? tokenizer.GetTextAsInt() : -1;

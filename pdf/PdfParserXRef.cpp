@@ -73,17 +73,16 @@ bool PdfParser::ParseXRef()
 
     // One loop over the chain: at each offset a cross-reference stream or a classic
     // section, so chains that mix the two load.
-    XRefChain chain;
+    QSet<qint64> read;
     qint64 offset = tokenizer.GetTextAsInt64();
     for (int section = 0; offset >= 0 && section < PdfLimits::MaxXRefSections; ++section) {
-        if (chain.readSections.contains(offset))
+        if (read.contains(offset))
             break;
-        chain.readSections.insert(offset);
-        chain.section = section;
-        PdfDictionary* trailer = ParseXRefStream(offset, chain);
+        read.insert(offset);
+        PdfDictionary* trailer = ParseXRefStream(offset);
         if (!trailer) {
             m_fileTokenizer->Seek(offset);
-            trailer = ParseXRefSection(chain);
+            trailer = ParseXRefSection(read);
         }
         if (!trailer) {
             if (section == 0)
@@ -100,19 +99,16 @@ bool PdfParser::ParseXRef()
     return m_trailer != nullptr;
 }
 
-bool PdfParser::fillEntry(XRefChain& chain, qint64 objectNumber, const PdfXRefEntry& entry)
+bool PdfParser::fillEntry(qint64 objectNumber, const PdfXRefEntry& entry)
 {
     PdfXRefEntry& target = m_entries[size_t(objectNumber)];
     if (target.IsSet())
         return false;
     target = entry;
-    if (chain.filledBy.size() < m_entries.size())
-        chain.filledBy.resize(m_entries.size(), -1);
-    chain.filledBy[size_t(objectNumber)] = chain.section;
     return true;
 }
 
-PdfDictionary* PdfParser::ParseXRefStream(qint64 offset, XRefChain& chain)
+PdfDictionary* PdfParser::ParseXRefStream(qint64 offset)
 {
     PdfTokenizer& tokenizer = *m_fileTokenizer;
     tokenizer.Seek(offset);
@@ -124,6 +120,9 @@ PdfDictionary* PdfParser::ParseXRefStream(qint64 offset, XRefChain& chain)
     const int generation = tokenizer.GetTextAsInt();
     if (!tokenizer.NextToken() || tokenizer.Kind() != PdfTokenizer::TokenKeyword || !tokenizer.TextIs("obj"))
         return nullptr;
+
+    // Whether a newer section had given the stream's number to something else.
+    const bool numberTaken = number >= 0 && size_t(number) < m_entries.size() && m_entries[size_t(number)].IsSet();
 
     std::unique_ptr<PdfObject> object;
     {
@@ -191,25 +190,30 @@ PdfDictionary* PdfParser::ParseXRefStream(qint64 offset, XRefChain& chain)
             const quint64 field2 = readBigEndian(entry + widths[0], widths[1]);
             const quint64 field3 = readBigEndian(entry + widths[0] + widths[1], widths[2]);
             if (type == PdfXRefEntry::TypeFree) {
-                fillEntry(chain, objectNumber, { PdfXRefEntry::TypeFree, -1, 0 });
+                fillEntry(objectNumber, { PdfXRefEntry::TypeFree, -1, 0 });
             } else if (type == PdfXRefEntry::TypeInUse) {
                 const qint64 at = field2 > quint64(std::numeric_limits<qint64>::max()) ? -1 : qint64(field2);
-                fillEntry(chain, objectNumber, { PdfXRefEntry::TypeInUse, at, clampToInt(field3) });
+                fillEntry(objectNumber, { PdfXRefEntry::TypeInUse, at, clampToInt(field3) });
             } else if (type == PdfXRefEntry::TypeCompressed) {
-                fillEntry(chain, objectNumber, { PdfXRefEntry::TypeCompressed, qint64(clampToInt(field3)), clampToInt(field2) });
+                fillEntry(objectNumber, { PdfXRefEntry::TypeCompressed, qint64(clampToInt(field3)), clampToInt(field2) });
             }
         }
         if (count < index[pair + 1])
             break;   // the data is used up
     }
-    // The stream's own entry is not an object to read; but a newer section may have given
-    // its number to a real object (an incremental update does that), which stays.
-    if (number >= 0 && size_t(number) < chain.filledBy.size() && chain.filledBy[size_t(number)] == chain.section)
-        m_entries[size_t(number)].offset = -1;
+    // The stream's own entry is not an object to read. But a newer section may have given
+    // its number to a real object (an incremental update does that), which stays: only an
+    // entry this stream filled, or one that names this very stream (a hybrid section's
+    // table lists its stream), is cleared.
+    if (number >= 0 && size_t(number) < m_entries.size()) {
+        PdfXRefEntry& own = m_entries[size_t(number)];
+        if (!numberTaken || (own.type == PdfXRefEntry::TypeInUse && own.offset == offset))
+            own.offset = -1;
+    }
     return stream->TakeDictionary();
 }
 
-PdfDictionary* PdfParser::ParseXRefSection(XRefChain& chain)
+PdfDictionary* PdfParser::ParseXRefSection(QSet<qint64>& readSections)
 {
     PdfTokenizer& tokenizer = *m_fileTokenizer;
     PdfRestore<PdfTokenizer*> useFile(m_tokenizer, m_fileTokenizer.get());
@@ -233,7 +237,7 @@ PdfDictionary* PdfParser::ParseXRefSection(XRefChain& chain)
             if (const PdfNumber* size = PdfObjectCast<PdfNumber>(trailer->GetKey(QStringLiteral("Size"))))
                 ResizeXRef(std::min<qint64>(size->IntValue(), m_fileSize));
             if (const PdfNumber* stm = PdfObjectCast<PdfNumber>(trailer->GetKey(QStringLiteral("XRefStm"))))
-                readHybridStreams(toOffset(stm->Value()), chain);
+                readHybridStreams(toOffset(stm->Value()), readSections);
             return trailer;
         }
         if (tokenizer.Kind() != PdfTokenizer::TokenNumber) {
@@ -280,21 +284,21 @@ PdfDictionary* PdfParser::ParseXRefSection(XRefChain& chain)
             ResizeXRef(objectNumber + 1);
             if (objectNumber >= qint64(m_entries.size()))
                 continue;
-            fillEntry(chain, objectNumber, inUse ? PdfXRefEntry { PdfXRefEntry::TypeInUse, offset, generation }
-                                                 : PdfXRefEntry { PdfXRefEntry::TypeFree, -1, 0 });
+            fillEntry(objectNumber, inUse ? PdfXRefEntry { PdfXRefEntry::TypeInUse, offset, generation }
+                                          : PdfXRefEntry { PdfXRefEntry::TypeFree, -1, 0 });
         }
     }
 }
 
-void PdfParser::readHybridStreams(qint64 offset, XRefChain& chain)
+void PdfParser::readHybridStreams(qint64 offset, QSet<qint64>& readSections)
 {
     for (int section = 0; offset >= 0 && section < PdfLimits::MaxXRefSections; ++section) {
-        if (chain.readSections.contains(offset))
+        if (readSections.contains(offset))
             return;
-        std::unique_ptr<PdfDictionary> dict(ParseXRefStream(offset, chain));
+        std::unique_ptr<PdfDictionary> dict(ParseXRefStream(offset));
         if (!dict)
             return;   // nothing read there: the chain may still read a classic table at it
-        chain.readSections.insert(offset);
+        readSections.insert(offset);
         const PdfNumber* prev = PdfObjectCast<PdfNumber>(dict->GetKey(QStringLiteral("Prev")));
         offset = prev ? toOffset(prev->Value()) : -1;
     }
