@@ -14,7 +14,8 @@ class PdfDictionary;
 // How far the filter chain got with a stream's data.
 enum class PdfDecodeState {
     Complete,   // every filter ran and none reported a fault
-    Partial,    // every filter ran, one reported damage, truncation or the size cap
+    Partial,    // every filter ran, one reported damage, truncation, the size cap, or
+                // data its parameters do not fit (a predictor it could not undo)
     Stopped,    // the chain stopped before its last filter (unsupported or refused
                 // filter, decode budget used up): the data is still encoded
 };
