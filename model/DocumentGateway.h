@@ -1,9 +1,14 @@
 #pragma once
 // The one way the importer reaches the document, from either thread. On the thread that
 // made the gateway (the GUI thread, which owns the document) a call goes straight to the
-// target; from any other thread (the loader) it is posted to the GUI thread and the
-// caller sleeps until it has run, so calls run one at a time in the order made and their
-// results come back as if made directly.
+// target; from any other thread (the loader) it is posted to the GUI thread, so calls run
+// one at a time in the order made and their results come back as if made directly.
+//
+// A call with a result (addPage, loadFontData) makes the caller sleep until it has run.
+// Calls without one are collected and handed over together, ahead of the next call with
+// a result, at flush(), or once kMaxBatchedCalls are waiting: a sleep per call would cost
+// a thread round trip for each of a page's thousands of objects. flush() sleeps until
+// everything handed over has run, so the importer calls it before it reports a page done.
 //
 // The sleep also ends when the run's cancel token is cancelled: the GUI thread may be
 // about to close the window and must never wait for a loader that waits for it. A call
@@ -21,6 +26,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CancelToken;
 
@@ -35,6 +41,9 @@ public:
     const std::shared_ptr<CancelToken>& cancelToken() const { return m_token; }
     // Calls posted and not yet run or skipped.
     int queuedCalls() const { return m_queuedCount->load(); }
+    // Hands over the collected calls and sleeps until they have run or were given up;
+    // nothing to do on the GUI thread, whose calls have run already.
+    void flush();
 
     int addPage(bool makeCurrent, int width, int height) override;
     void setCropBox(float x1, float y1, float x2, float y2, int rotation) override;
@@ -45,14 +54,20 @@ public:
                  int page) override;
     void addImage(QRect rect, const QImage& image, int page) override;
     void addFormShape(const Shape& shape, int page) override;
+    void setPageImporting(int index, bool importing) override;
 
 private:
     // The call's result, or failure when it did not run.
     int carry(const std::function<int()>& call, int failure);
+    // Runs a call without a result now (GUI thread) or adds it to the batch.
+    void collect(std::function<void()> call);
+    // Posts the collected calls as one event, if there are any.
+    void postBatch();
     bool onGuiThread() const;
 
     DocumentBuilder* m_target; // borrowed
     std::shared_ptr<CancelToken> m_token;
     std::unique_ptr<QObject> m_receiver;
     std::shared_ptr<std::atomic<int>> m_queuedCount;
+    std::vector<std::function<void()>> m_batch; // the calling (loader) thread's only
 };

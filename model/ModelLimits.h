@@ -30,4 +30,8 @@ constexpr int kMaxEditorExtent = 32767;
 // 139 million, and the image alone would take 4 bytes a pixel.
 constexpr qint64 kMaxRenderPixels = 300LL * 1000 * 1000;
 
+// Calls without a result that the loader's gateway collects before it hands them over and
+// waits: bounds what a page of many small objects holds in copies at once.
+constexpr int kMaxBatchedCalls = 4096;
+
 } // namespace ModelLimits
