@@ -98,7 +98,20 @@ int QPDFParser::Open(const QString& fileName, const QString& password)
     releasePageResources();
     m_resourceCache.clear();
     m_reader.reset();
-    m_reader = std::make_unique<PdfParser>(fileName, password);
+    return openWith(std::make_unique<PdfParser>(fileName, password), fileName);
+}
+
+int QPDFParser::OpenData(const QByteArray& bytes, const QString& password)
+{
+    releasePageResources();
+    m_resourceCache.clear();
+    m_reader.reset();
+    return openWith(std::make_unique<PdfParser>(bytes, password), QString());
+}
+
+int QPDFParser::openWith(std::unique_ptr<PdfParser> reader, const QString& fileName)
+{
+    m_reader = std::move(reader);
     if (!m_reader->IsLoaded()) {
         if (m_reader->IsEncrypted() && !m_reader->IsUnsupported()) {
             PdfReportError(0, "QPDFParser : ERROR password : ");

@@ -70,6 +70,8 @@ public:
     // is encrypted and the password was refused (another call may try another); -1: any
     // other failure, also an encryption the reader cannot handle.
     int Open(const QString& fileName, const QString& password);
+    // The same over a file's bytes in memory: the seam for the fuzzer and tests.
+    int OpenData(const QByteArray& bytes, const QString& password);
     PdfInfo GetInfo() const { return m_info; }
     // Imports the pages after the last one imported, on the calling thread.
     void LoadRemainingPages();
@@ -125,6 +127,7 @@ signals:
 
 private:
     // --- opening and pages (QPDFParser.cpp)
+    int openWith(std::unique_ptr<PdfParser> reader, const QString& fileName);
     void releasePageResources();
     void loadPageResources(int page);
     // Path, font, font index and font name start clean on every page.
