@@ -42,7 +42,7 @@ float QPDFParser::NumberOperand(int index) const
 
 void QPDFParser::RunContentStream()
 {
-    std::vector<char> buffer(size_t(ImportLimits::kTokenBufferSize));
+    std::vector<char> buffer(static_cast<size_t>(ImportLimits::kTokenBufferSize));
     InterpretContent(buffer.data(), int(buffer.size()));
 }
 
