@@ -282,6 +282,12 @@ void QPDFParser::BeginRun()
     m_running = true;
 }
 
+void QPDFParser::AbandonRun()
+{
+    QMetaObject::invokeMethod(this, [this] { clearImportMarks(); }, Qt::QueuedConnection);
+    EndRun();
+}
+
 void QPDFParser::EndRun()
 {
     {
