@@ -5,8 +5,8 @@
 // Usage: documentbench [--loader] [--save DIR] [pages] [runs-per-page] [font-file]
 // --save writes each page's first paint to DIR/page-N.png, so two builds can be compared
 // pixel by pixel. --loader hands the same text runs over from a second thread through a
-// DocumentGateway, flushed after each page as the importer's loader does, while the GUI
-// thread runs its event loop.
+// DocumentGateway, a page at a time as the importer's loader does, while the GUI thread
+// runs its event loop.
 
 #include "CancelToken.h"
 #include "DocPage.h"
@@ -131,8 +131,9 @@ int main(int argc, char** argv)
             for (int p = 0; p < pages; ++p) {
                 for (int r = 0; r < runs; ++r)
                     gateway.addTextRun(makeRun(fontIndex, r % 100, r / 100), p);
-                gateway.flush();
+                gateway.handOver();
             }
+            gateway.confirm();
         }));
         QEventLoop loop;
         QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
