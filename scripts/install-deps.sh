@@ -9,7 +9,7 @@ packages=(
   libfreetype-dev zlib1g-dev libjpeg62-turbo-dev libopenjp2-7-dev libfontconfig-dev
   clang-14 libclang-rt-14-dev
   qpdf poppler-utils ghostscript python3-pikepdf mupdf-tools
-  fonts-dejavu-core fonts-urw-base35
+  fonts-dejavu-core fonts-urw-base35 fonts-droid-fallback python3-fonttools
 )
 
 missing=()

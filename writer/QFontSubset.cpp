@@ -203,7 +203,7 @@ QByteArray QFontSubset::toTruetype(QString* error)
     QByteArray name = ftGetSfntTable(m_face, ttfTag("name"));
     if (name.isEmpty())
         name = generateName(QString::fromLatin1(m_properties.notice), m_properties.familyName,
-                            QStringLiteral("Regular"), QString::fromLatin1(m_properties.postScriptName));
+                            QStringLiteral("Regular"), QString::fromLatin1(baseName()));
     tables.append({ ttfTag("name"), name });
     const QByteArray os2 = ftGetSfntTable(m_face, ttfTag("OS/2"));
     if (!os2.isEmpty())
