@@ -133,6 +133,7 @@ private:
     int writeImage(const QByteArray& samples, int width, int height, int depth, int mask,
                    int softMask, bool jpeg);
     void writeAlphaState(int fillAlpha, int strokeAlpha);
+    void writeLineStyle(const QPen& pen);
 
     QSaveFile m_file;
     bool m_fileOpen = false;
