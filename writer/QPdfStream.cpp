@@ -4,6 +4,7 @@
 #include "PdfNumberForms.h"
 #include "PdfPasswordBytes.h"
 #include "PdfStringForms.h"
+#include "QFontSubset.h"
 
 #include <QBrush>
 #include <QColor>
@@ -571,6 +572,7 @@ bool QPdfStream::close()
 void QPdfStream::writeTail()
 {
     writePage();
+    writeFonts();
     writePageRoot();
     writeAcroForm();
     if (m_encryptor)

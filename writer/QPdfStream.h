@@ -15,8 +15,15 @@
 // from begin() until the Encrypt dictionary is written at the tail, so nothing after it
 // (cross-reference table, trailer) is encrypted. A password that cannot be encoded as
 // the file format needs is refused like any other failure: close() returns false.
+//
+// Fonts: every text run's face is embedded as one TrueType subset per face family and
+// font index, created at the run that first uses it; the subsets are written after the
+// last page, in the order of their first use, so that a document always saves to the
+// same bytes (but for its ID and date).
 
+#include "FreeTypeFace.h"
 #include "PdfEncrypt.h"
+#include "PdfFontKey.h"
 #include "PdfPageBuffer.h"
 
 #include <QByteArray>
@@ -25,6 +32,7 @@
 #include <QSaveFile>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <functional>
 #include <memory>
@@ -34,7 +42,9 @@ class QBrush;
 class QColor;
 class QImage;
 class QPainterPath;
+class QFontSubset;
 class QPen;
+class QPointF;
 class QRectF;
 class QTransform;
 
@@ -81,6 +91,14 @@ public:
     void drawImage(const QRectF& target, const QImage& image, const QRectF& source);
     void setFillColor(const QColor& color);
     void drawPath(const QBrush& brush, const QPen& pen, const QPainterPath& path);
+    // One text run as the model keeps it: glyph i of the face with its origin at origin +
+    // positions[i] (page pixels, y down), showing text[i]; a, b, c, d scale, turn and
+    // shear the glyphs as the page paints them, (x, y) -> (a x + c y, -b x - |d| y) from
+    // each origin. Nothing is written without a face, for glyph lists shorter than the
+    // text, or for a matrix that flattens the glyphs.
+    void drawTextRun(const QPointF& origin, const QVector<int>& glyphIds,
+                     const QVector<QPointF>& positions, int size, FT_Face face, int fontIndex,
+                     const QString& text, float a, float b, float c, float d);
     // The outline root the catalog refers to (no bookmarks yet).
     void writeOutlines();
 
@@ -135,6 +153,10 @@ private:
     void writeAlphaState(int fillAlpha, int strokeAlpha);
     void writeLineStyle(const QPen& pen);
 
+    QFontSubset& fontFor(FT_Face face, int fontIndex);
+    void writeFonts();
+    void embedFont(QFontSubset& subset);
+
     QSaveFile m_file;
     bool m_fileOpen = false;
     bool m_writeFailed = false;
@@ -174,4 +196,6 @@ private:
     std::vector<int> m_pageObjects;
     QHash<qint64, int> m_imageCache;        // QImage::cacheKey -> object
     std::vector<int> m_formFields;          // annotation objects of form fields
+    std::vector<std::unique_ptr<QFontSubset>> m_fonts;   // in the order of first use
+    QHash<PdfFontKey, QFontSubset*> m_fontTable;          // into m_fonts
 };
