@@ -16,8 +16,6 @@
 #include <QRectF>
 #include <QTransform>
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
@@ -174,19 +172,11 @@ void QPdfStream::printByteString(const QString& text, int object)
 
 int QPdfStream::writeCompressed(const QByteArray& data, int object)
 {
-    uLongf length = compressBound(uLong(data.size()));
-    if (qint64(length) > PdfImageEncoder::maxBufferBytes) {
+    if (!m_deflater.deflate(data, PdfImageEncoder::maxBufferBytes, &m_compressed)) {
         recordError(QStringLiteral("QPdfStream::writeCompressed: Error in compress()"));
         return 0;
     }
-    QByteArray compressed(int(length), Qt::Uninitialized);
-    if (compress(reinterpret_cast<Bytef*>(compressed.data()), &length,
-                 reinterpret_cast<const Bytef*>(data.constData()), uLong(data.size())) != Z_OK) {
-        recordError(QStringLiteral("QPdfStream::writeCompressed: Error in compress()"));
-        return 0;
-    }
-    compressed.truncate(int(length));
-    return writeStreamBytes(compressed, object);
+    return writeStreamBytes(m_compressed, object);
 }
 
 // ---- head

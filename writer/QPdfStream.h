@@ -22,6 +22,7 @@
 // same bytes (but for its ID and date).
 
 #include "FreeTypeFace.h"
+#include "PdfDeflater.h"
 #include "PdfEncrypt.h"
 #include "PdfFontKey.h"
 #include "PdfPageBuffer.h"
@@ -188,6 +189,8 @@ private:
     std::function<QByteArray()> m_idSource;
     QByteArray m_documentId;
     std::unique_ptr<PdfEncrypt> m_encryptor;
+    PdfDeflater m_deflater;
+    QByteArray m_compressed;   // the last stream's compressed bytes, reused
     int m_encryptObject = 0;
 
     float m_pageRect[4] = { 0, 0, 0, 0 };   // x, y, width, height in points

@@ -56,8 +56,7 @@ void appendGlyphStep(PdfByteStream& content, qint64 dx, qint64 dy, bool first, i
     length += pdfHex16(unsigned(index), buffer + length);
     for (const char* p = ">Tj\n"; *p; ++p)
         buffer[length++] = *p;
-    buffer[length] = '\0';
-    content.writeText(buffer);
+    content.writeBytes(buffer, length);
 }
 
 // "Q" and five letters from the descriptor's number, least significant first.
