@@ -38,6 +38,40 @@ int toEmSquare(double value, double em)
     return roundHalfUp(value * ttfEmSquare / em);
 }
 
+// A group of values from start on, up to where stops(next) says: a list part (start to
+// listEnd - 1), then possibly a run (run to next - 1) in which each value follows the one
+// before it, kept only when it is at least kMinRangeLength long; a long run ends the
+// group where it ends. Run 0 means none, so a run cannot start at index 0.
+struct Group
+{
+    int listEnd = 0;
+    int run = 0;   // 0: none
+    int next = 0;
+};
+
+template<typename Follows, typename Stops>
+Group scanGroup(const QVector<int>& v, int start, Follows follows, Stops stops)
+{
+    int g = start + 1;
+    int run = 0;
+    int previous = v.at(start);
+    while (g < v.size() && !stops(g)) {
+        if (follows(previous, v.at(g))) {
+            if (run == 0)
+                run = g - 1;
+        } else {
+            if (run > 0 && g - run >= kMinRangeLength)
+                break;
+            run = 0;
+        }
+        previous = v.at(g);
+        ++g;
+    }
+    if (g - run < kMinRangeLength)
+        run = 0;
+    return { run != 0 ? run : g, run, g };
+}
+
 void putU16(QByteArray& out, int v)
 {
     out += char((v >> 8) & 0xFF);
@@ -253,35 +287,20 @@ QByteArray QFontSubset::widthArrayOf(const QVector<int>& w)
     if (n > 0 && w.first() > 0 && std::all_of(w.cbegin(), w.cend(), [&](int v) { return v == w.first(); }))
         return "/DW " + pdfInt(w.first());
     QByteArray text = "/W [";
-    int g = 0;
-    while (g < n) {
-        const int start = g;
-        int current = w.at(g);
-        int run = 0;   // start of a run of equal widths; a run from 0 counts as none
-        ++g;
-        while (g < n) {
-            if (w.at(g) == current) {
-                if (run == 0)
-                    run = g - 1;
-            } else {
-                if (run > 0 && g - run >= kMinRangeLength)
-                    break;
-                run = 0;
-            }
-            current = w.at(g);
-            ++g;
-        }
-        if (g - run < kMinRangeLength)
-            run = 0;
-        const int end = run != 0 ? run : g;
-        if (end > start) {
-            text += pdfInt(start) + '[';
-            for (int i = start; i < end; ++i)
+    const auto equal = [](int previous, int next) { return next == previous; };
+    const auto never = [](int) { return false; };
+    // A run from glyph 0 counts as none: such a run starts at glyph 1 instead.
+    for (int g = 0; g < n;) {
+        const Group group = scanGroup(w, g, equal, never);
+        if (group.listEnd > g) {
+            text += pdfInt(g) + '[';
+            for (int i = g; i < group.listEnd; ++i)
                 text += pdfInt(w.at(i));
             text += "]\n";
         }
-        if (run != 0)
-            text += pdfInt(run) + pdfInt(g - 1) + pdfInt(w.at(run)) + '\n';
+        if (group.run != 0)
+            text += pdfInt(group.run) + pdfInt(group.next - 1) + pdfInt(w.at(group.run)) + '\n';
+        g = group.next;
     }
     text += "]\n";
     return text;
@@ -315,54 +334,39 @@ QByteArray QFontSubset::toUnicodeMapOf(const QVector<int>& u)
         "endcodespacerange\n";
     QByteArray ranges = "<0000> <0000> <0000>\n";
     int count = 1;
+    const auto consecutive = [](int previous, int next) { return next == previous + 1; };
     const int n = u.size();
-    int g = 1;
-    while (g < n) {
+    for (int g = 1; g < n;) {
         if (u.at(g) == 0) {
             ++g;
             continue;
         }
         const int start = g;
-        int previous = u.at(g);
-        int run = 0;   // start of a run of consecutive values
-        ++g;
         // A source range may vary only in its last byte: blocks of 256 codes.
-        while (g < n && u.at(g) != 0 && g / 256 == start / 256) {
-            if (u.at(g) == previous + 1) {
-                if (run == 0)
-                    run = g - 1;
-            } else {
-                if (run > 0 && g - run >= kMinRangeLength)
-                    break;
-                run = 0;
-            }
-            previous = u.at(g);
-            ++g;
-        }
-        if (g - run < kMinRangeLength)
-            run = 0;
-        const int end = run != 0 ? run : g;
-        if (end > start) {
-            ranges += '<' + hex16(start) + "> <" + hex16(end - 1) + "> ";
-            if (end == start + 1) {
+        const auto stops = [&](int next) { return u.at(next) == 0 || next / 256 != start / 256; };
+        const Group group = scanGroup(u, start, consecutive, stops);
+        if (group.listEnd > start) {
+            ranges += '<' + hex16(start) + "> <" + hex16(group.listEnd - 1) + "> ";
+            if (group.listEnd == start + 1) {
                 ranges += '<' + hex16(u.at(start)) + ">\n";
             } else {
                 ranges += '[';
-                for (int i = start; i < end; ++i)
+                for (int i = start; i < group.listEnd; ++i)
                     ranges += '<' + hex16(u.at(i)) + "> ";
                 ranges += "]\n";
             }
             checkRanges(text, ranges, count);
         }
         // A destination range may not carry into the high byte either.
-        while (run != 0 && run < g) {
-            int length = g - run;
+        for (int run = group.run; run != 0 && run < group.next;) {
+            int length = group.next - run;
             if ((u.at(run) + length - 1) / 256 != u.at(run) / 256)
                 length = 256 - u.at(run) % 256;
             ranges += '<' + hex16(run) + "> <" + hex16(run + length - 1) + "> <" + hex16(u.at(run)) + ">\n";
             checkRanges(text, ranges, count);
             run += length;
         }
+        g = group.next;
     }
     if (count != 0)
         text += pdfInt(count) + "beginbfrange\n" + ranges + "endbfrange\n";
