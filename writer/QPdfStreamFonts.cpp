@@ -22,6 +22,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -73,7 +74,7 @@ QByteArray subsetTag(int descriptorObject)
 
 QByteArray truncated(double v)
 {
-    return pdfInt(int(std::clamp(std::trunc(v), double(INT_MIN), double(INT_MAX))));
+    return pdfInt(std::isfinite(v) ? int(std::clamp(std::trunc(v), double(INT_MIN), double(INT_MAX))) : 0);
 }
 
 }
