@@ -8,7 +8,7 @@
 
 namespace {
 
-// A session bus that cannot be reached makes every call fail quickly: the bound the
+// A session bus that cannot be reached (or found) makes every call fail quickly: the bound the
 // caller gives is far longer, so the time measured is the store's, not the bound's.
 const int kGenerousBoundMs = 10000;
 const int kFailsWithinMs = 1000;
@@ -44,21 +44,25 @@ class tst_PasswordStore : public QObject
 private slots:
     void initTestCase();
     void installedStoreIsCurrent();
-    void unreachableBusFailsQuickly_data();
-    void unreachableBusFailsQuickly();
-    void unreachableBusWritesNoFile();
+    void noBusFailsQuickly_data();
+    void noBusFailsQuickly();
+    void noBusWritesNoFile();
 
 private:
     QTemporaryDir m_scratch;
 };
 
-// Before anything in the process reaches for a bus: no bus at this address, no display to
-// autolaunch one on, and a home of our own to prove that no file is written instead.
+// Before anything in the process reaches for a bus: no bus at this address (or, with
+// ORVELLA_TEST_BUS=none, no address at all), no display to autolaunch one on, and a home
+// of our own to prove that no file is written instead.
 void tst_PasswordStore::initTestCase()
 {
     QVERIFY(m_scratch.isValid());
     const QString nowhere = m_scratch.filePath("no-bus-here");
-    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QFile::encodeName(nowhere));
+    if (qgetenv("ORVELLA_TEST_BUS") == "none")
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    else
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QFile::encodeName(nowhere));
     qunsetenv("DISPLAY");
     qunsetenv("WAYLAND_DISPLAY");
     qunsetenv("XDG_CURRENT_DESKTOP");
@@ -83,7 +87,7 @@ void tst_PasswordStore::installedStoreIsCurrent()
     QCOMPARE(&PasswordStore::current(), &real);
 }
 
-void tst_PasswordStore::unreachableBusFailsQuickly_data()
+void tst_PasswordStore::noBusFailsQuickly_data()
 {
     QTest::addColumn<QString>("call");
     QTest::newRow("read") << "read";
@@ -92,7 +96,7 @@ void tst_PasswordStore::unreachableBusFailsQuickly_data()
     QTest::newRow("delete") << "delete";
 }
 
-void tst_PasswordStore::unreachableBusFailsQuickly()
+void tst_PasswordStore::noBusFailsQuickly()
 {
     QFETCH(QString, call);
     SecretServiceStore store;
@@ -114,7 +118,7 @@ void tst_PasswordStore::unreachableBusFailsQuickly()
 }
 
 // No plain-text fallback: with nowhere safe to keep it, the password is kept nowhere.
-void tst_PasswordStore::unreachableBusWritesNoFile()
+void tst_PasswordStore::noBusWritesNoFile()
 {
     SecretServiceStore store;
     QCOMPARE(store.write("pdf_owner_pw", "pässwört 山", kGenerousBoundMs), PasswordStore::Failed);
