@@ -1,8 +1,9 @@
 #pragma once
-// The password store of a Linux desktop: the Secret Service of the session bus (GNOME
-// Keyring, KeePassXC, KWallet's bridge), reached through QtKeychain. Entries are named
-// by the key under the service "Orvella"; QtKeychain's plain-text fallback is never
-// enabled, so a password that cannot be stored there is stored nowhere.
+// The password store of a Linux desktop, reached through QtKeychain: the Secret Service
+// of the session bus through libsecret (GNOME Keyring, KeePassXC), or KWallet on a KDE
+// desktop. Entries are named by the key under the service "Orvella"; QtKeychain's
+// plain-text fallback is never enabled, so a password that cannot be stored there is
+// stored nowhere.
 //
 // QtKeychain runs one job at a time, process-wide, and a running job must never be
 // deleted (its backend still holds it). So a job that outlives its caller's bound is left
