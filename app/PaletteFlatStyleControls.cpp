@@ -200,10 +200,11 @@ bool PaletteFlatStyle::drawMainWindowTab(const QStyleOption* option, QPainter* p
                                          const QWidget* widget) const
 {
     const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option);
-    if (!tab || !isMainWindowTabBar(widget))
+    if (!tab || !isMainWindowTabBar(widget)
+        || (tab->shape != QTabBar::RoundedNorth && tab->shape != QTabBar::RoundedSouth))
         return false;
     // Edges named as on a north bar, where the outer edge is the top and the pane lies below.
-    const bool south = static_cast<const QTabBar*>(widget)->shape() == QTabBar::RoundedSouth;
+    const bool south = tab->shape == QTabBar::RoundedSouth;
     const bool first = tab->position == QStyleOptionTab::Beginning
         || tab->position == QStyleOptionTab::OnlyOneTab;
     const bool last = tab->position == QStyleOptionTab::End
