@@ -10,6 +10,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   qpdf poppler-utils ghostscript python3-pikepdf mupdf-tools
   fonts-dejavu-core fonts-urw-base35
+  xvfb xauth
 )
 
 missing=()
