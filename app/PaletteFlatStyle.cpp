@@ -30,8 +30,8 @@ bool inMainWindow(const QWidget* widget)
 } // namespace
 
 PaletteFlatStyle::PaletteFlatStyle()
-    : QProxyStyle(QStringLiteral("Fusion")),
-      m_windowsStyle(QStyleFactory::create(QStringLiteral("Windows")))
+    : QProxyStyle(QStringLiteral("Fusion"))
+    , m_windowsStyle(QStyleFactory::create(QStringLiteral("Windows")))
 {
     // Filters on the application see every event; only its palette changes matter here.
     QCoreApplication* app = QCoreApplication::instance();
@@ -313,5 +313,5 @@ void PaletteFlatStyle::drawOutlined(QPainter* painter, const QRect& outline, con
 int PaletteFlatStyle::mnemonicFlag(const QStyleOption* option, const QWidget* widget) const
 {
     return proxy()->styleHint(SH_UnderlineShortcut, option, widget) ? Qt::TextShowMnemonic
-                                                                      : Qt::TextHideMnemonic;
+                                                                    : Qt::TextHideMnemonic;
 }

@@ -113,8 +113,7 @@ private:
     // Each answers whether it drew the element; false hands it to Fusion.
     bool drawWidgetShade(const QStyleOption* option, QPainter* painter,
                          const QWidget* widget) const;
-    void drawMenuFrame(const QStyleOption* option, QPainter* painter,
-                       const QWidget* widget) const;
+    void drawMenuFrame(const QStyleOption* option, QPainter* painter, const QWidget* widget) const;
     bool drawDockTitleButton(const QStyleOption* option, QPainter* painter,
                              const QWidget* widget) const;
     bool drawDropDownIndicator(const QStyleOption* option, QPainter* painter,
@@ -122,8 +121,7 @@ private:
     void drawToolBarHandle(const QStyleOption* option, QPainter* painter) const;
     void drawToolBarSeparator(const QStyleOption* option, QPainter* painter) const;
 
-    void drawMenuItem(const QStyleOption* option, QPainter* painter,
-                      const QWidget* widget) const;
+    void drawMenuItem(const QStyleOption* option, QPainter* painter, const QWidget* widget) const;
     void drawMenuItemCheck(const QStyleOption* option, const QRect& frame, QPainter* painter,
                            const QWidget* widget) const;
     void drawMenuItemText(const QStyleOption* option, QPainter* painter,
@@ -132,8 +130,7 @@ private:
                          const QWidget* widget) const;
     bool drawMainWindowTab(const QStyleOption* option, QPainter* painter,
                            const QWidget* widget) const;
-    bool drawDockTitle(const QStyleOption* option, QPainter* painter,
-                       const QWidget* widget) const;
+    bool drawDockTitle(const QStyleOption* option, QPainter* painter) const;
     void drawToolBar(const QStyleOption* option, QPainter* painter, const QWidget* widget) const;
     void drawToolBoxTab(const QStyleOption* option, QPainter* painter) const;
     bool drawToolBarButton(const QStyleOptionComplex* option, QPainter* painter,

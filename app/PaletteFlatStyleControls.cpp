@@ -55,7 +55,7 @@ void PaletteFlatStyle::drawControl(ControlElement element, const QStyleOption* o
                 return;
             break;
         case CE_DockWidgetTitle:
-            if (drawDockTitle(option, painter, widget))
+            if (drawDockTitle(option, painter))
                 return;
             break;
         case CE_ToolBar:
@@ -78,7 +78,8 @@ void PaletteFlatStyle::drawMenuItem(const QStyleOption* option, QPainter* painte
     const bool enabled = option->state & State_Enabled;
     const bool selected = option->state & State_Selected;
     if (selected && enabled) {
-        drawOutlined(painter, QRect(QPoint(r.left() + 1, r.top()), QPoint(r.right() - 3, r.bottom() - 1)),
+        drawOutlined(painter,
+                     QRect(QPoint(r.left() + 1, r.top()), QPoint(r.right() - 3, r.bottom() - 1)),
                      m_colors.hotFrame, m_colors.hotFillStart);
     } else {
         // The icon column's gradient is laid in menu coordinates.
@@ -86,7 +87,8 @@ void PaletteFlatStyle::drawMenuItem(const QStyleOption* option, QPainter* painte
         column.setColorAt(0, m_colors.barShadeStart);
         column.setColorAt(1, m_colors.barShadeEnd);
         painter->fillRect(QRect(r.topLeft(), QPoint(r.left() + 24, r.bottom())), column);
-        painter->fillRect(QRect(QPoint(r.left() + 25, r.top()), r.bottomRight()), m_colors.menuFill);
+        painter->fillRect(QRect(QPoint(r.left() + 25, r.top()), r.bottomRight()),
+                          m_colors.menuFill);
     }
 
     const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
@@ -100,12 +102,14 @@ void PaletteFlatStyle::drawMenuItem(const QStyleOption* option, QPainter* painte
         painter->restore();
         return;
     }
-    const QRect checkFrame(QPoint(r.left() + 2, r.top() + 1), QPoint(r.left() + 21, r.bottom() - 2));
+    const QRect checkFrame(QPoint(r.left() + 2, r.top() + 1),
+                           QPoint(r.left() + 21, r.bottom() - 2));
     drawMenuItemCheck(option, checkFrame, painter, widget);
     drawMenuItemText(option, painter, widget);
     if (item->menuItemType == QStyleOptionMenuItem::SubMenu) {
         QStyleOption arrow(*option);
-        arrow.rect = QRect(QPoint(r.right() - 12, r.top() + 4), QPoint(r.right() - 4, r.bottom() - 4));
+        arrow.rect =
+            QRect(QPoint(r.right() - 12, r.top() + 4), QPoint(r.right() - 4, r.bottom() - 4));
         proxy()->drawPrimitive(PE_IndicatorArrowRight, &arrow, painter, widget);
     }
 }
@@ -121,9 +125,11 @@ void PaletteFlatStyle::drawMenuItemCheck(const QStyleOption* option, const QRect
                      selected ? m_colors.pressedFillStart : m_colors.checkedFillStart);
     if (!item->icon.isNull()) {
         const int extent = proxy()->pixelMetric(PM_SmallIconSize, option, widget);
-        const QIcon::Mode mode = !enabled ? QIcon::Disabled : selected ? QIcon::Active : QIcon::Normal;
-        const QPixmap pixmap = item->icon.pixmap(QSize(extent, extent), mode,
-                                                 item->checked ? QIcon::On : QIcon::Off);
+        QIcon::Mode mode = selected ? QIcon::Active : QIcon::Normal;
+        if (!enabled)
+            mode = QIcon::Disabled;
+        const QPixmap pixmap =
+            item->icon.pixmap(QSize(extent, extent), mode, item->checked ? QIcon::On : QIcon::Off);
         QRect target(QPoint(), pixmap.size() / pixmap.devicePixelRatio());
         target.moveCenter(frame.center());
         painter->drawPixmap(target.topLeft(), pixmap);
@@ -132,7 +138,8 @@ void PaletteFlatStyle::drawMenuItemCheck(const QStyleOption* option, const QRect
         mark.rect = frame;
         if (!enabled) {
             const QBrush disabledText = item->palette.brush(QPalette::Disabled, QPalette::Text);
-            for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            for (const QPalette::ColorGroup group :
+                 {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
                 mark.palette.setBrush(group, QPalette::Text, disabledText);
         }
         proxy()->drawPrimitive(PE_IndicatorMenuCheckMark, &mark, painter, widget);
@@ -144,9 +151,10 @@ void PaletteFlatStyle::drawMenuItemText(const QStyleOption* option, QPainter* pa
 {
     const auto* item = static_cast<const QStyleOptionMenuItem*>(option);
     const QRect& r = option->rect;
-    const QRect textRect(QPoint(r.left() + 32, r.top() + 1), QPoint(r.right() - 16, r.bottom() - 1));
-    const int flags = Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip
-        | mnemonicFlag(option, widget);
+    const QRect textRect(QPoint(r.left() + 32, r.top() + 1),
+                         QPoint(r.right() - 16, r.bottom() - 1));
+    const int flags =
+        Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip | mnemonicFlag(option, widget);
     const bool enabled = option->state & State_Enabled;
     QString text = item->text;
     painter->save();
@@ -171,8 +179,9 @@ void PaletteFlatStyle::drawMenuBarItem(const QStyleOption* option, QPainter* pai
         // One pixel lower than the item: the outline runs over the top edge of the menu
         // that dropped down from it.
         const QRect outline(r.topLeft(), QPoint(r.right() - 1, r.bottom()));
-        drawOutlined(painter, outline, m_colors.menuFrame,
-                     topToBottom(outline, m_colors.menuBarPressedStart, m_colors.menuBarPressedEnd));
+        drawOutlined(
+            painter, outline, m_colors.menuFrame,
+            topToBottom(outline, m_colors.menuBarPressedStart, m_colors.menuBarPressedEnd));
     } else if (enabled && (option->state & State_Selected)) {
         const QRect outline = r.adjusted(0, 0, -1, -1);
         drawOutlined(painter, outline, m_colors.hotFrame,
@@ -192,7 +201,8 @@ void PaletteFlatStyle::drawMenuBarItem(const QStyleOption* option, QPainter* pai
     QPalette palette = option->palette;
     if (!enabled)
         palette.setCurrentColorGroup(QPalette::Active);
-    proxy()->drawItemText(painter, r, Qt::AlignCenter | Qt::TextSingleLine | mnemonicFlag(option, widget),
+    proxy()->drawItemText(painter, r,
+                          Qt::AlignCenter | Qt::TextSingleLine | mnemonicFlag(option, widget),
                           palette, true, item->text, QPalette::Text);
 }
 
@@ -205,10 +215,10 @@ bool PaletteFlatStyle::drawMainWindowTab(const QStyleOption* option, QPainter* p
         return false;
     // Edges named as on a north bar, where the outer edge is the top and the pane lies below.
     const bool south = tab->shape == QTabBar::RoundedSouth;
-    const bool first = tab->position == QStyleOptionTab::Beginning
-        || tab->position == QStyleOptionTab::OnlyOneTab;
-    const bool last = tab->position == QStyleOptionTab::End
-        || tab->position == QStyleOptionTab::OnlyOneTab;
+    const bool first =
+        tab->position == QStyleOptionTab::Beginning || tab->position == QStyleOptionTab::OnlyOneTab;
+    const bool last =
+        tab->position == QStyleOptionTab::End || tab->position == QStyleOptionTab::OnlyOneTab;
     QRect shape = option->rect;
     const auto towardsPane = [south](QRect& rect, int pixels) {
         if (south)
@@ -254,8 +264,7 @@ bool PaletteFlatStyle::drawMainWindowTab(const QStyleOption* option, QPainter* p
     return true;
 }
 
-bool PaletteFlatStyle::drawDockTitle(const QStyleOption* option, QPainter* painter,
-                                     const QWidget*) const
+bool PaletteFlatStyle::drawDockTitle(const QStyleOption* option, QPainter* painter) const
 {
     const auto* dock = qstyleoption_cast<const QStyleOptionDockWidget*>(option);
     // A vertical title bar would need its text turned: Fusion's does that.
@@ -268,11 +277,12 @@ bool PaletteFlatStyle::drawDockTitle(const QStyleOption* option, QPainter* paint
     if (dock->floatable)
         right -= 16;
     const QRect textRect(QPoint(r.left() + 6, r.top()), QPoint(right, r.bottom()));
-    const QString title =
-        option->fontMetrics.elidedText(dock->title, Qt::ElideRight, textRect.width(), Qt::TextShowMnemonic);
-    proxy()->drawItemText(painter, textRect,
-                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextShowMnemonic,
-                          option->palette, option->state & State_Enabled, title, QPalette::WindowText);
+    const QString title = option->fontMetrics.elidedText(dock->title, Qt::ElideRight,
+                                                         textRect.width(), Qt::TextShowMnemonic);
+    proxy()->drawItemText(
+        painter, textRect,
+        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextShowMnemonic,
+        option->palette, option->state & State_Enabled, title, QPalette::WindowText);
     return true;
 }
 
@@ -340,7 +350,8 @@ bool PaletteFlatStyle::drawToolBarButton(const QStyleOptionComplex* option, QPai
     // A pressed menu part leaves the button part looking hovered.
     const bool pressed = sunken && (button->activeSubControls & SC_ToolButton);
     const bool menuPressed = sunken && !pressed && (button->activeSubControls & SC_ToolButtonMenu);
-    const bool hot = ((button->state & State_MouseOver) || menuPressed) && (button->state & State_Enabled);
+    const bool hot =
+        ((button->state & State_MouseOver) || menuPressed) && (button->state & State_Enabled);
     const bool checked = button->state & State_On;
 
     if (hot || pressed || checked) {
@@ -351,8 +362,9 @@ bool PaletteFlatStyle::drawToolBarButton(const QStyleOptionComplex* option, QPai
             : checked ? Stops{c.checkedFillStart, c.checkedFillMiddle, c.checkedFillEnd}
                       : Stops{c.hotFillStart, c.hotFillMiddle, c.hotFillEnd};
         const QRect outline = buttonRect.adjusted(0, 0, -1, -1);
-        QLinearGradient fill(outline.topLeft(), horizontal ? QPointF(outline.left(), outline.bottom() + 1)
-                                                           : QPointF(outline.right() + 1, outline.top()));
+        QLinearGradient fill(outline.topLeft(),
+                             horizontal ? QPointF(outline.left(), outline.bottom() + 1)
+                                        : QPointF(outline.right() + 1, outline.top()));
         fill.setColorAt(0, stops[0]);
         fill.setColorAt(0.5, stops[1]);
         fill.setColorAt(1, stops[2]);
@@ -365,7 +377,7 @@ bool PaletteFlatStyle::drawToolBarButton(const QStyleOptionComplex* option, QPai
     proxy()->drawControl(CE_ToolButtonLabel, &label, painter, widget);
 
     if (button->subControls & SC_ToolButtonMenu) {
-        // Either part pressed shows the menu part pressed.
+        // Qt sets State_Sunken when either part is down: both show the menu part pressed.
         QStyleOptionToolButton menu(*button);
         menu.rect = proxy()->subControlRect(CC_ToolButton, button, SC_ToolButtonMenu, widget);
         proxy()->drawPrimitive(PE_IndicatorButtonDropDown, &menu, painter, widget);

@@ -29,6 +29,12 @@ const QMenuBar* droppedFromBar(const QWidget* widget)
     return menu->mapToGlobal(QPoint(0, 0)).y() > barItemBottom ? bar : nullptr;
 }
 
+// Across the rectangle from its left edge to its right one.
+QLinearGradient leftToRight(const QRect& rect)
+{
+    return QLinearGradient(rect.topLeft(), QPointF(rect.right() + 1, rect.top()));
+}
+
 } // namespace
 
 void PaletteFlatStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
@@ -41,7 +47,7 @@ void PaletteFlatStyle::drawPrimitive(PrimitiveElement element, const QStyleOptio
                 return;
             break;
         case PE_WindowShade: {
-            QLinearGradient gradient(option->rect.topLeft(), option->rect.topRight());
+            QLinearGradient gradient = leftToRight(option->rect);
             gradient.setColorAt(0, m_colors.windowShadeStart);
             gradient.setColorAt(0.6, m_colors.windowShadeEnd);
             painter->fillRect(option->rect, gradient);
@@ -89,7 +95,8 @@ bool PaletteFlatStyle::drawWidgetShade(const QStyleOption* option, QPainter* pai
 {
     const QRect& rect = option->rect;
     if (const auto* window = qobject_cast<const QMainWindow*>(widget)) {
-        // The status bar keeps the plain window colour under a light line.
+        // The status bar keeps the plain window colour under a light line; a hidden one
+        // leaves no band.
         const auto* statusBar =
             window->findChild<const QStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
         QStyleOption shade(*option);
@@ -116,7 +123,7 @@ bool PaletteFlatStyle::drawWidgetShade(const QStyleOption* option, QPainter* pai
     } else {
         return false;
     }
-    QLinearGradient gradient(rect.topLeft(), rect.topRight());
+    QLinearGradient gradient = leftToRight(rect);
     gradient.setColorAt(0.4, start);
     gradient.setColorAt(1, end);
     painter->fillRect(rect, gradient);
@@ -130,11 +137,13 @@ void PaletteFlatStyle::drawMenuFrame(const QStyleOption* option, QPainter* paint
     if (const auto* toolBar = qobject_cast<const QToolBar*>(widget)) {
         // An expanded or floating tool bar.
         const QRect inside = rect.adjusted(1, 1, -1, -1);
-        painter->fillRect(inside, toolBarGradient(inside, toolBar->orientation() == Qt::Horizontal));
+        painter->fillRect(inside,
+                          toolBarGradient(inside, toolBar->orientation() == Qt::Horizontal));
     }
     drawOutlined(painter, rect.adjusted(0, 0, -1, -1), m_colors.menuFrame, Qt::NoBrush);
     if (const QMenuBar* bar = droppedFromBar(widget)) {
-        const int itemWidth = bar->actionGeometry(static_cast<const QMenu*>(widget)->menuAction()).width();
+        const int itemWidth =
+            bar->actionGeometry(static_cast<const QMenu*>(widget)->menuAction()).width();
         painter->save();
         painter->setPen(m_colors.menuFill);
         painter->drawLine(rect.left() + 1, rect.top(), rect.left() + itemWidth - 2, rect.top());

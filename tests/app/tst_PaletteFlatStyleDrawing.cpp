@@ -39,11 +39,39 @@ Sample untouched(int x, int y)
     return {QPoint(x, y), QColor(kBackground)};
 }
 
+using Draw = std::function<void(QPainter*)>;
+
 QImage canvas(int width, int height)
 {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(kBackground);
     return image;
+}
+
+// What `draw` paints over the background colour.
+QImage painted(int width, int height, const Draw& draw)
+{
+    QImage image = canvas(width, height);
+    QPainter painter(&image);
+    draw(&painter);
+    painter.end();
+    return image;
+}
+
+// Enabled, and across a horizontal bar or down a vertical one.
+int barState(bool horizontal)
+{
+    return QStyle::State_Enabled | (horizontal ? QStyle::State_Horizontal : QStyle::State_None);
+}
+
+template <typename Option>
+Option styleOption(const QRect& rect, int state)
+{
+    Option option;
+    option.rect = rect;
+    option.state = QStyle::State(state);
+    option.palette = QApplication::palette();
+    return option;
 }
 
 // Empty when every sample matches, else one line per mismatch.
@@ -65,14 +93,14 @@ QString mismatches(const QImage& image, const Samples& samples)
     return report;
 }
 
-// Columns of the image holding pixels that differ from the image's last column in the
-// same row: text and marks drawn over fills that only vary from row to row.
-QPair<int, int> markedColumns(const QImage& image, const QRect& area)
+// The first and last columns in `area` holding pixels that differ from column `plain`
+// in the same row: text and marks drawn over fills that only vary from row to row.
+QPair<int, int> markedColumns(const QImage& image, const QRect& area, int plainColumn)
 {
     int first = -1;
     int last = -1;
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        const QRgb plain = image.pixel(image.width() - 1, y);
+        const QRgb plain = image.pixel(plainColumn, y);
         for (int x = area.left(); x <= area.right(); ++x) {
             if (image.pixel(x, y) == plain)
                 continue;
@@ -95,14 +123,11 @@ bool containsColor(const QImage& image, const QColor& color)
 
 QStyleOptionToolButton toolButtonOption(int state, int active, int subControls, int features)
 {
-    QStyleOptionToolButton option;
-    option.rect = QRect(0, 0, 28, 26);
-    option.state = QStyle::State(state);
+    auto option = styleOption<QStyleOptionToolButton>(QRect(0, 0, 28, 26), state);
     option.subControls = QStyle::SubControls(subControls);
     option.activeSubControls = QStyle::SubControls(active);
     option.features = QStyleOptionToolButton::ToolButtonFeatures(features);
     option.toolButtonStyle = Qt::ToolButtonIconOnly;
-    option.palette = QApplication::palette();
     return option;
 }
 
@@ -129,10 +154,16 @@ private:
 };
 QStringList WarningRecorder::s_messages;
 
+// Fails the test naming every sample that does not match.
+#define VERIFY_SAMPLES(image, samples)                              \
+    do {                                                            \
+        const QString report = mismatches(image, samples);          \
+        QVERIFY2(report.isEmpty(), qPrintable(report));             \
+    } while (false)
+
 } // namespace
 
 Q_DECLARE_METATYPE(Sample)
-using Draw = std::function<void(QPainter*)>;
 Q_DECLARE_METATYPE(Draw)
 
 class tst_PaletteFlatStyleDrawing : public QObject
@@ -293,13 +324,11 @@ void tst_PaletteFlatStyleDrawing::toolBarButtons()
     const int subControls = int(QStyle::SC_ToolButton) | (menuPart ? int(QStyle::SC_ToolButtonMenu) : 0);
     const int features = menuPart ? QStyleOptionToolButton::MenuButtonPopup : 0;
     const QStyleOptionToolButton option = toolButtonOption(state, active, subControls, features);
-    QImage image = canvas(28, 26);
-    QPainter painter(&image);
-    m_style->drawComplexControl(QStyle::CC_ToolButton, &option, &painter,
-                                vertical ? m_verticalButton : m_toolBarButton);
-    painter.end();
-    const QString report = mismatches(image, samples);
-    QVERIFY2(report.isEmpty(), qPrintable(report));
+    const QImage image = painted(28, 26, [&](QPainter* painter) {
+        m_style->drawComplexControl(QStyle::CC_ToolButton, &option, painter,
+                                    vertical ? m_verticalButton : m_toolBarButton);
+    });
+    VERIFY_SAMPLES(image, samples);
 }
 
 void tst_PaletteFlatStyleDrawing::dropDownIndicator_data()
@@ -333,13 +362,11 @@ void tst_PaletteFlatStyleDrawing::dropDownIndicator()
     QFETCH(Samples, samples);
     QStyleOptionToolButton option = toolButtonOption(state, 0, 0, 0);
     option.rect = QRect(20, 0, 12, 24);
-    QImage image = canvas(40, 24);
-    QPainter painter(&image);
-    m_style->drawPrimitive(QStyle::PE_IndicatorButtonDropDown, &option, &painter,
-                           vertical ? m_verticalButton : m_toolBarButton);
-    painter.end();
-    const QString report = mismatches(image, samples);
-    QVERIFY2(report.isEmpty(), qPrintable(report));
+    const QImage image = painted(40, 24, [&](QPainter* painter) {
+        m_style->drawPrimitive(QStyle::PE_IndicatorButtonDropDown, &option, painter,
+                               vertical ? m_verticalButton : m_toolBarButton);
+    });
+    VERIFY_SAMPLES(image, samples);
     // The arrow, in every state, inside the rectangle less 2 on every side.
     const QImage arrowArea = image.copy(QRect(22, 2, 8, 20));
     QImage plain = arrowArea;
@@ -371,16 +398,13 @@ void tst_PaletteFlatStyleDrawing::toolBarShade()
 {
     QFETCH(bool, horizontal);
     QFETCH(Samples, samples);
-    QStyleOptionToolBar option;
-    option.rect = horizontal ? QRect(0, 0, 200, 30) : QRect(0, 0, 30, 200);
-    option.state = QStyle::State_Enabled | (horizontal ? QStyle::State_Horizontal : QStyle::State_None);
+    const QRect rect = horizontal ? QRect(0, 0, 200, 30) : QRect(0, 0, 30, 200);
+    const auto option = styleOption<QStyleOptionToolBar>(rect, barState(horizontal));
     // Without a widget the whole rectangle is the bar.
-    QImage image = canvas(option.rect.width(), option.rect.height());
-    QPainter painter(&image);
-    m_style->drawControl(QStyle::CE_ToolBar, &option, &painter, nullptr);
-    painter.end();
-    const QString report = mismatches(image, samples);
-    QVERIFY2(report.isEmpty(), qPrintable(report));
+    const QImage image = painted(option.rect.width(), option.rect.height(), [&](QPainter* painter) {
+        m_style->drawControl(QStyle::CE_ToolBar, &option, painter, nullptr);
+    });
+    VERIFY_SAMPLES(image, samples);
 }
 
 void tst_PaletteFlatStyleDrawing::toolBarShadeEndsAfterItsButtons()
@@ -394,19 +418,15 @@ void tst_PaletteFlatStyleDrawing::toolBarShadeEndsAfterItsButtons()
     const QRect children = toolBar.childrenRect();
     QVERIFY(children.right() + 10 < toolBar.width());
 
-    QStyleOptionToolBar option;
-    option.rect = toolBar.rect();
-    option.state = QStyle::State_Enabled | QStyle::State_Horizontal;
-    QImage image = canvas(toolBar.width(), toolBar.height());
-    QPainter painter(&image);
-    m_style->drawControl(QStyle::CE_ToolBar, &option, &painter, &toolBar);
-    painter.end();
+    const auto option = styleOption<QStyleOptionToolBar>(toolBar.rect(), barState(true));
+    const QImage image = painted(toolBar.width(), toolBar.height(), [&](QPainter* painter) {
+        m_style->drawControl(QStyle::CE_ToolBar, &option, painter, &toolBar);
+    });
     const int end = children.right() + 2;
     const int middle = toolBar.height() / 2;
     const Samples samples{{QPoint(end, middle), colors().edgeSoft}, untouched(end + 1, middle),
                           {QPoint(end - 3, toolBar.height() - 1), colors().edgeDark}};
-    const QString report = mismatches(image, samples);
-    QVERIFY2(report.isEmpty(), qPrintable(report));
+    VERIFY_SAMPLES(image, samples);
 }
 
 void tst_PaletteFlatStyleDrawing::toolBarHandleDots_data()
@@ -429,13 +449,11 @@ void tst_PaletteFlatStyleDrawing::toolBarHandleDots()
     QFETCH(QVector<int>, offsets);
     // Placed away from the origin: the dots count from the rectangle's corner.
     const QPoint origin(5, 7);
-    QStyleOption option;
-    option.rect = horizontal ? QRect(origin, QSize(10, length)) : QRect(origin, QSize(length, 10));
-    option.state = QStyle::State_Enabled | (horizontal ? QStyle::State_Horizontal : QStyle::State_None);
-    QImage image = canvas(40, 40);
-    QPainter painter(&image);
-    m_style->drawPrimitive(QStyle::PE_IndicatorToolBarHandle, &option, &painter, nullptr);
-    painter.end();
+    const QRect rect(origin, horizontal ? QSize(10, length) : QSize(length, 10));
+    const auto option = styleOption<QStyleOption>(rect, barState(horizontal));
+    const QImage image = painted(40, 40, [&](QPainter* painter) {
+        m_style->drawPrimitive(QStyle::PE_IndicatorToolBarHandle, &option, painter, nullptr);
+    });
 
     // Along the handle, then across it.
     const auto pixel = [&](int along, int across) {
@@ -482,15 +500,12 @@ void tst_PaletteFlatStyleDrawing::toolBarSeparator()
 {
     QFETCH(bool, horizontal);
     QFETCH(Samples, samples);
-    QStyleOption option;
-    option.rect = horizontal ? QRect(10, 0, 8, 30) : QRect(0, 10, 30, 8);
-    option.state = QStyle::State_Enabled | (horizontal ? QStyle::State_Horizontal : QStyle::State_None);
-    QImage image = canvas(30, 30);
-    QPainter painter(&image);
-    m_style->drawPrimitive(QStyle::PE_IndicatorToolBarSeparator, &option, &painter, nullptr);
-    painter.end();
-    const QString report = mismatches(image, samples);
-    QVERIFY2(report.isEmpty(), qPrintable(report));
+    const QRect rect = horizontal ? QRect(10, 0, 8, 30) : QRect(0, 10, 30, 8);
+    const auto option = styleOption<QStyleOption>(rect, barState(horizontal));
+    const QImage image = painted(30, 30, [&](QPainter* painter) {
+        m_style->drawPrimitive(QStyle::PE_IndicatorToolBarSeparator, &option, painter, nullptr);
+    });
+    VERIFY_SAMPLES(image, samples);
 }
 
 void tst_PaletteFlatStyleDrawing::mainWindowTabs_data()
@@ -550,18 +565,13 @@ void tst_PaletteFlatStyleDrawing::mainWindowTabs()
     QFETCH(int, state);
     QFETCH(int, position);
     QFETCH(Samples, samples);
-    QStyleOptionTab option;
-    option.rect = QRect(40, 3, 50, 24);
-    option.state = QStyle::State(state);
+    auto option = styleOption<QStyleOptionTab>(QRect(40, 3, 50, 24), state);
     option.position = QStyleOptionTab::TabPosition(position);
     option.shape = south ? QTabBar::RoundedSouth : QTabBar::RoundedNorth;
-    option.palette = QApplication::palette();
-    QImage image = canvas(140, 30);
-    QPainter painter(&image);
-    m_style->drawControl(QStyle::CE_TabBarTabShape, &option, &painter, south ? m_southTabs : m_northTabs);
-    painter.end();
-    const QString report = mismatches(image, samples);
-    QVERIFY2(report.isEmpty(), qPrintable(report));
+    const QImage image = painted(140, 30, [&](QPainter* painter) {
+        m_style->drawControl(QStyle::CE_TabBarTabShape, &option, painter, south ? m_southTabs : m_northTabs);
+    });
+    VERIFY_SAMPLES(image, samples);
 }
 
 void tst_PaletteFlatStyleDrawing::menuItems_data()
@@ -606,19 +616,14 @@ void tst_PaletteFlatStyleDrawing::menuItems()
     QFETCH(int, itemType);
     QFETCH(bool, checked);
     QFETCH(Samples, samples);
-    QStyleOptionMenuItem option;
-    option.rect = QRect(0, 0, 160, 22);
-    option.state = QStyle::State(state);
+    auto option = styleOption<QStyleOptionMenuItem>(QRect(0, 0, 160, 22), state);
     option.menuItemType = QStyleOptionMenuItem::MenuItemType(itemType);
     option.checkType = QStyleOptionMenuItem::NonExclusive;
     option.checked = checked;
-    option.palette = QApplication::palette();
-    QImage image = canvas(160, 22);
-    QPainter painter(&image);
-    m_style->drawControl(QStyle::CE_MenuItem, &option, &painter, nullptr);
-    painter.end();
-    const QString report = mismatches(image, samples);
-    QVERIFY2(report.isEmpty(), qPrintable(report));
+    const QImage image = painted(160, 22, [&](QPainter* painter) {
+        m_style->drawControl(QStyle::CE_MenuItem, &option, painter, nullptr);
+    });
+    VERIFY_SAMPLES(image, samples);
 }
 
 void tst_PaletteFlatStyleDrawing::menuItemText_data()
@@ -643,24 +648,19 @@ void tst_PaletteFlatStyleDrawing::menuItemText()
     QFETCH(int, rightmostAtLeast);
     QFETCH(int, rightmostAtMost);
     QFETCH(QRect, blank);
-    QStyleOptionMenuItem option;
-    option.rect = QRect(0, 0, 200, 22);
-    option.state = QStyle::State_Enabled;
+    auto option = styleOption<QStyleOptionMenuItem>(QRect(0, 0, 200, 22), QStyle::State_Enabled);
     option.menuItemType = QStyleOptionMenuItem::MenuItemType(itemType);
     option.text = text;
-    option.palette = QApplication::palette();
-    // The last column must stay plain for markedColumns(): draw one pixel wider than the item.
-    QImage image = canvas(201, 22);
-    image.fill(colors().menuFill);
-    QPainter painter(&image);
-    m_style->drawControl(QStyle::CE_MenuItem, &option, &painter, nullptr);
-    painter.end();
-    const QPair<int, int> marked = markedColumns(image, QRect(25, 0, 175, 22));
+    const QImage image = painted(200, 22, [&](QPainter* painter) {
+        m_style->drawControl(QStyle::CE_MenuItem, &option, painter, nullptr);
+    });
+    // Column 199 holds nothing but the item's fill.
+    const QPair<int, int> marked = markedColumns(image, QRect(25, 0, 174, 22), 199);
     QVERIFY2(marked.first >= 32, qPrintable(QString::number(marked.first)));
     QVERIFY2(marked.first <= 34, qPrintable(QString::number(marked.first)));
     QVERIFY2(marked.second >= rightmostAtLeast && marked.second <= rightmostAtMost,
              qPrintable(QString::number(marked.second)));
-    QCOMPARE(markedColumns(image, blank), qMakePair(-1, -1));
+    QCOMPARE(markedColumns(image, blank, 199), qMakePair(-1, -1));
 }
 
 void tst_PaletteFlatStyleDrawing::disabledCheckMark()
@@ -669,20 +669,16 @@ void tst_PaletteFlatStyleDrawing::disabledCheckMark()
     const QColor enabledText(200, 0, 0);
     const QColor disabledText(0, 0, 230);
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Disabled}) {
-        QStyleOptionMenuItem option;
-        option.rect = QRect(0, 0, 160, 22);
-        option.state = QStyle::State_None;
+        auto option = styleOption<QStyleOptionMenuItem>(QRect(0, 0, 160, 22), QStyle::State_None);
         option.checkType = QStyleOptionMenuItem::NonExclusive;
         option.checked = true;
-        option.palette = QApplication::palette();
         option.palette.setColor(QPalette::Active, QPalette::Text, enabledText);
         option.palette.setColor(QPalette::Inactive, QPalette::Text, enabledText);
         option.palette.setColor(QPalette::Disabled, QPalette::Text, disabledText);
         option.palette.setCurrentColorGroup(group);
-        QImage image = canvas(160, 22);
-        QPainter painter(&image);
-        m_style->drawControl(QStyle::CE_MenuItem, &option, &painter, nullptr);
-        painter.end();
+        const QImage image = painted(160, 22, [&](QPainter* painter) {
+            m_style->drawControl(QStyle::CE_MenuItem, &option, painter, nullptr);
+        });
         QVERIFY(containsColor(image.copy(2, 1, 21, 21), disabledText));
         QVERIFY(!containsColor(image, enabledText));
     }
@@ -714,16 +710,11 @@ void tst_PaletteFlatStyleDrawing::menuBarItems()
 {
     QFETCH(int, state);
     QFETCH(Samples, samples);
-    QStyleOptionMenuItem option;
-    option.rect = QRect(0, 0, 40, 20);
-    option.state = QStyle::State(state);
-    option.palette = QApplication::palette();
-    QImage image = canvas(40, 22);
-    QPainter painter(&image);
-    m_style->drawControl(QStyle::CE_MenuBarItem, &option, &painter, nullptr);
-    painter.end();
-    const QString report = mismatches(image, samples);
-    QVERIFY2(report.isEmpty(), qPrintable(report));
+    auto option = styleOption<QStyleOptionMenuItem>(QRect(0, 0, 40, 20), state);
+    const QImage image = painted(40, 22, [&](QPainter* painter) {
+        m_style->drawControl(QStyle::CE_MenuBarItem, &option, painter, nullptr);
+    });
+    VERIFY_SAMPLES(image, samples);
 }
 
 void tst_PaletteFlatStyleDrawing::menuBarItemTextAsEnabled_data()
@@ -739,20 +730,17 @@ void tst_PaletteFlatStyleDrawing::menuBarItemTextAsEnabled()
     const QColor enabledText(200, 0, 0);
     const QColor disabledText(0, 0, 230);
     // As a menu bar sets it up: a disabled item's palette is in the Disabled group.
-    QStyleOptionMenuItem option;
-    option.rect = QRect(0, 0, 60, 22);
-    option.state = enabled ? QStyle::State_Enabled : QStyle::State_None;
+    const int state = enabled ? QStyle::State_Enabled : QStyle::State_None;
+    auto option = styleOption<QStyleOptionMenuItem>(QRect(0, 0, 60, 22), state);
     option.text = "File";
-    option.palette = QApplication::palette();
     option.palette.setColor(QPalette::Active, QPalette::Text, enabledText);
     option.palette.setColor(QPalette::Disabled, QPalette::Text, disabledText);
     option.palette.setColor(QPalette::Disabled, QPalette::Light, disabledText);
     option.palette.setCurrentColorGroup(enabled ? QPalette::Active : QPalette::Disabled);
-    QImage image = canvas(60, 22);
-    QPainter painter(&image);
-    painter.setFont(QFont(painter.font().family(), 14, QFont::Bold));
-    m_style->drawControl(QStyle::CE_MenuBarItem, &option, &painter, nullptr);
-    painter.end();
+    const QImage image = painted(60, 22, [&](QPainter* painter) {
+        painter->setFont(QFont(painter->font().family(), 14, QFont::Bold));
+        m_style->drawControl(QStyle::CE_MenuBarItem, &option, painter, nullptr);
+    });
     QVERIFY(containsColor(image, enabledText));
     QVERIFY(!containsColor(image, disabledText));
 }
@@ -775,15 +763,11 @@ void tst_PaletteFlatStyleDrawing::menuFrames()
 {
     QFETCH(bool, toolBar);
     QFETCH(Samples, samples);
-    QStyleOption option;
-    option.rect = QRect(0, 0, 100, 50);
-    option.state = QStyle::State_Enabled;
-    QImage image = canvas(100, 50);
-    QPainter painter(&image);
-    m_style->drawPrimitive(QStyle::PE_FrameMenu, &option, &painter, toolBar ? m_toolBar : nullptr);
-    painter.end();
-    const QString report = mismatches(image, samples);
-    QVERIFY2(report.isEmpty(), qPrintable(report));
+    auto option = styleOption<QStyleOption>(QRect(0, 0, 100, 50), QStyle::State_Enabled);
+    const QImage image = painted(100, 50, [&](QPainter* painter) {
+        m_style->drawPrimitive(QStyle::PE_FrameMenu, &option, painter, toolBar ? m_toolBar : nullptr);
+    });
+    VERIFY_SAMPLES(image, samples);
 }
 
 void tst_PaletteFlatStyleDrawing::menuFrameOpensUnderItsBarItem()
@@ -802,10 +786,9 @@ void tst_PaletteFlatStyleDrawing::menuFrameOpensUnderItsBarItem()
     QStyleOption option;
     option.initFrom(menu);
     option.rect = QRect(0, 0, 200, 100);
-    QImage image = canvas(200, 100);
-    QPainter painter(&image);
-    m_style->drawPrimitive(QStyle::PE_FrameMenu, &option, &painter, menu);
-    painter.end();
+    const QImage image = painted(200, 100, [&](QPainter* painter) {
+        m_style->drawPrimitive(QStyle::PE_FrameMenu, &option, painter, menu);
+    });
     const PaletteFlatStyle::Colors& c = colors();
     const Samples samples{{QPoint(0, 0), c.menuFrame}, {QPoint(1, 0), c.menuFill},
                           {QPoint(itemWidth - 2, 0), c.menuFill}, {QPoint(itemWidth - 1, 0), c.menuFrame},
@@ -817,7 +800,8 @@ void tst_PaletteFlatStyleDrawing::menuFrameOpensUnderItsBarItem()
 
 void tst_PaletteFlatStyleDrawing::backgrounds_data()
 {
-    QTest::addColumn<int>("widget"); // 0 window, 1 window with status bar, 2 tool box, 3 page, 4 none
+    QTest::addColumn<int>("widget"); // 0 window, 1 with a status bar, 2 with a hidden one,
+                                     // 3 tool box, 4 page, 5 none
     QTest::addColumn<int>("element");
     QTest::addColumn<Samples>("samples");
     const PaletteFlatStyle::Colors& c = colors();
@@ -830,14 +814,16 @@ void tst_PaletteFlatStyleDrawing::backgrounds_data()
         << 1 << widget
         << Samples{{QPoint(200, 169), c.windowShadeEnd}, {QPoint(0, 170), QColor(250, 240, 230)},
                    {QPoint(299, 170), QColor(250, 240, 230)}, untouched(100, 171), untouched(100, 199)};
-    QTest::newRow("tool box") << 2 << widget
+    QTest::newRow("main window over a hidden status bar")
+        << 2 << widget << Samples{{QPoint(200, 199), c.windowShadeEnd}, {QPoint(200, 170), c.windowShadeEnd}};
+    QTest::newRow("tool box") << 3 << widget
                               << Samples{{QPoint(100, 10), c.windowShadeStart},
                                          {QPoint(299, 10), c.windowShadeEnd, 4}};
-    QTest::newRow("tool-box page") << 3 << widget
+    QTest::newRow("tool-box page") << 4 << widget
                                    << Samples{{QPoint(100, 10), c.barShadeMiddle},
                                               {QPoint(299, 10), c.barShadeStart, 4}};
     QTest::newRow("window shade without a widget")
-        << 4 << int(PaletteFlatStyle::PE_WindowShade)
+        << 5 << int(PaletteFlatStyle::PE_WindowShade)
         << Samples{{QPoint(0, 100), c.windowShadeStart, 3}, {QPoint(200, 199), c.windowShadeEnd}};
 }
 
@@ -850,19 +836,17 @@ void tst_PaletteFlatStyleDrawing::backgrounds()
     QToolBox toolBox;
     QWidget* page = new QWidget;
     toolBox.addItem(page, "Page");
-    if (widget == 1)
+    if (widget == 1 || widget == 2)
         window.statusBar()->setFixedHeight(30);
-    const QWidget* const widgets[] = {&window, &window, &toolBox, page, nullptr};
+    if (widget == 2)
+        window.statusBar()->hide();
+    const QWidget* const widgets[] = {&window, &window, &window, &toolBox, page, nullptr};
 
-    QStyleOption option;
-    option.rect = QRect(0, 0, 300, 200);
-    option.palette = QApplication::palette();
-    QImage image = canvas(300, 200);
-    QPainter painter(&image);
-    m_style->drawPrimitive(QStyle::PrimitiveElement(element), &option, &painter, widgets[widget]);
-    painter.end();
-    const QString report = mismatches(image, samples);
-    QVERIFY2(report.isEmpty(), qPrintable(report));
+    const auto option = styleOption<QStyleOption>(QRect(0, 0, 300, 200), QStyle::State_Enabled);
+    const QImage image = painted(300, 200, [&](QPainter* painter) {
+        m_style->drawPrimitive(QStyle::PrimitiveElement(element), &option, painter, widgets[widget]);
+    });
+    VERIFY_SAMPLES(image, samples);
 }
 
 void tst_PaletteFlatStyleDrawing::dockTitleText_data()
@@ -883,26 +867,17 @@ void tst_PaletteFlatStyleDrawing::dockTitleText()
     QFETCH(bool, closable);
     QFETCH(bool, floatable);
     QFETCH(int, rightEnd);
-    QStyleOptionDockWidget option;
-    option.rect = QRect(0, 0, 200, 20);
-    option.state = QStyle::State_Enabled;
-    option.palette = QApplication::palette();
+    auto option = styleOption<QStyleOptionDockWidget>(QRect(0, 0, 200, 20), QStyle::State_Enabled);
     option.title = QString("Bookmarks ").repeated(8);
     option.closable = closable;
     option.floatable = floatable;
-    // One column wider than the title, left plain, for markedColumns().
-    QImage image = canvas(201, 20);
-    QPainter painter(&image);
-    m_style->drawControl(QStyle::CE_DockWidgetTitle, &option, &painter, nullptr);
-    painter.end();
-    // The shade runs down the title in every column but the one left out.
+    const QImage image = painted(200, 20, [&](QPainter* painter) {
+        m_style->drawControl(QStyle::CE_DockWidgetTitle, &option, painter, nullptr);
+    });
     const PaletteFlatStyle::Colors& c = colors();
-    const Samples shade{{QPoint(199, 0), c.barShadeStart, 12}, {QPoint(199, 19), c.barShadeEnd, 12}};
-    QString report = mismatches(image, shade);
-    QVERIFY2(report.isEmpty(), qPrintable(report));
-    for (int y = 0; y < 20; ++y)
-        image.setPixel(200, y, image.pixel(199, y));
-    const QPair<int, int> text = markedColumns(image, QRect(0, 0, 200, 20));
+    VERIFY_SAMPLES(image, (Samples{{QPoint(199, 0), c.barShadeStart, 12}, {QPoint(199, 19), c.barShadeEnd, 12}}));
+    // Column 199 holds nothing but the shade.
+    const QPair<int, int> text = markedColumns(image, QRect(0, 0, 199, 20), 199);
     QVERIFY2(text.first >= 6 && text.first <= 8, qPrintable(QString::number(text.first)));
     // Elided at the right end, so a long title reaches close to it.
     QVERIFY2(text.second <= rightEnd && text.second >= rightEnd - 12, qPrintable(QString::number(text.second)));
@@ -930,16 +905,11 @@ void tst_PaletteFlatStyleDrawing::toolBoxTabs()
 {
     QFETCH(int, state);
     QFETCH(Samples, samples);
-    QStyleOptionToolBox option;
-    option.rect = QRect(0, 0, 100, 24);
-    option.state = QStyle::State(state);
-    option.palette = QApplication::palette();
-    QImage image = canvas(100, 24);
-    QPainter painter(&image);
-    m_style->drawControl(QStyle::CE_ToolBoxTabShape, &option, &painter, m_toolBox);
-    painter.end();
-    const QString report = mismatches(image, samples);
-    QVERIFY2(report.isEmpty(), qPrintable(report));
+    auto option = styleOption<QStyleOptionToolBox>(QRect(0, 0, 100, 24), state);
+    const QImage image = painted(100, 24, [&](QPainter* painter) {
+        m_style->drawControl(QStyle::CE_ToolBoxTabShape, &option, painter, m_toolBox);
+    });
+    VERIFY_SAMPLES(image, samples);
 }
 
 void tst_PaletteFlatStyleDrawing::dockTitleButtons_data()
@@ -962,15 +932,11 @@ void tst_PaletteFlatStyleDrawing::dockTitleButtons()
     QFETCH(Samples, samples);
     const QAbstractButton* button = m_dock->findChild<QAbstractButton*>();
     QVERIFY(button && button->inherits("QDockWidgetTitleButton"));
-    QStyleOptionToolButton option;
-    option.rect = QRect(0, 0, 16, 16);
-    option.state = QStyle::State(state) | QStyle::State_AutoRaise;
-    QImage image = canvas(16, 16);
-    QPainter painter(&image);
-    m_style->drawPrimitive(QStyle::PE_PanelButtonTool, &option, &painter, button);
-    painter.end();
-    const QString report = mismatches(image, samples);
-    QVERIFY2(report.isEmpty(), qPrintable(report));
+    auto option = styleOption<QStyleOptionToolButton>(QRect(0, 0, 16, 16), QStyle::State(state) | QStyle::State_AutoRaise);
+    const QImage image = painted(16, 16, [&](QPainter* painter) {
+        m_style->drawPrimitive(QStyle::PE_PanelButtonTool, &option, painter, button);
+    });
+    VERIFY_SAMPLES(image, samples);
 }
 
 void tst_PaletteFlatStyleDrawing::everyElementDrawsWithoutWarnings_data()
@@ -1087,14 +1053,9 @@ void tst_PaletteFlatStyleDrawing::everyElementDrawsWithoutWarnings_data()
 void tst_PaletteFlatStyleDrawing::everyElementDrawsWithoutWarnings()
 {
     QFETCH(Draw, draw);
-    QImage image = canvas(60, 30);
-    {
-        const WarningRecorder recorder;
-        QPainter painter(&image);
-        draw(&painter);
-        painter.end();
-        QCOMPARE(recorder.messages(), QStringList());
-    }
+    const WarningRecorder recorder;
+    painted(60, 30, draw);
+    QCOMPARE(recorder.messages(), QStringList());
 }
 
 void tst_PaletteFlatStyleDrawing::leftToFusion_data()
@@ -1172,15 +1133,7 @@ void tst_PaletteFlatStyleDrawing::leftToFusion()
 {
     QFETCH(Draw, ours);
     QFETCH(Draw, fusion);
-    QImage mine = canvas(60, 30);
-    QImage theirs = canvas(60, 30);
-    QPainter painter(&mine);
-    ours(&painter);
-    painter.end();
-    painter.begin(&theirs);
-    fusion(&painter);
-    painter.end();
-    QCOMPARE(mine, theirs);
+    QCOMPARE(painted(60, 30, ours), painted(60, 30, fusion));
 }
 
 QTEST_MAIN(tst_PaletteFlatStyleDrawing)
