@@ -1,5 +1,6 @@
 // The style's factory entry, its colours, metrics, sizes, rectangles and widget set-up.
 
+#include "KnownPalette.h"
 #include "PaletteFlatStyle.h"
 #include "PaletteFlatStylePlugin.h"
 
@@ -23,19 +24,6 @@ using ColorMember = QColor PaletteFlatStyle::Colors::*;
 Q_DECLARE_METATYPE(ColorMember)
 
 namespace {
-
-// Channels chosen so that the blends hit exact halves (which round up) and 0 against 255.
-QPalette knownPalette()
-{
-    QPalette palette;
-    palette.setColor(QPalette::Button, QColor(0, 255, 90));
-    palette.setColor(QPalette::Base, QColor(255, 0, 20));
-    palette.setColor(QPalette::Text, QColor(10, 20, 30));
-    palette.setColor(QPalette::Dark, QColor(110, 120, 130));
-    palette.setColor(QPalette::Light, QColor(250, 240, 230));
-    palette.setColor(QPalette::Highlight, QColor(40, 80, 200));
-    return palette;
-}
 
 QPalette paletteWithButtonAsBase(const QColor& color)
 {

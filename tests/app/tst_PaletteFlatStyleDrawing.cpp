@@ -1,6 +1,7 @@
 // What the style paints: pixel samples of each element it draws, set up through style
 // options rather than a mouse, and the calls it must leave to Fusion.
 
+#include "KnownPalette.h"
 #include "PaletteFlatStyle.h"
 
 #include <QAbstractButton>
@@ -237,17 +238,7 @@ private:
 
 void tst_PaletteFlatStyleDrawing::initTestCase()
 {
-    // Colours far apart, so that a sample names the colour it found.
-    QPalette palette;
-    palette.setColor(QPalette::Button, QColor(0, 255, 90));
-    palette.setColor(QPalette::Base, QColor(255, 0, 20));
-    palette.setColor(QPalette::Text, QColor(10, 20, 30));
-    palette.setColor(QPalette::WindowText, QColor(10, 20, 30));
-    palette.setColor(QPalette::Dark, QColor(110, 120, 130));
-    palette.setColor(QPalette::Light, QColor(250, 240, 230));
-    palette.setColor(QPalette::Highlight, QColor(40, 80, 200));
-    palette.setColor(QPalette::Window, QColor(240, 240, 250));
-    QApplication::setPalette(palette);
+    QApplication::setPalette(knownPalette());
     m_style = new PaletteFlatStyle;
     QApplication::setStyle(m_style);
 
@@ -806,14 +797,15 @@ void tst_PaletteFlatStyleDrawing::backgrounds_data()
     QTest::addColumn<Samples>("samples");
     const PaletteFlatStyle::Colors& c = colors();
     const int widget = QStyle::PE_Widget;
+    const QColor light = knownPalette().color(QPalette::Light);
     // 300 x 200; the window shade ends at 0.6 of the width, the tool box's starts at 0.4.
     QTest::newRow("main window") << 0 << widget
                                  << Samples{{QPoint(0, 100), c.windowShadeStart, 3},
                                             {QPoint(200, 199), c.windowShadeEnd}};
     QTest::newRow("main window over a status bar")
         << 1 << widget
-        << Samples{{QPoint(200, 169), c.windowShadeEnd}, {QPoint(0, 170), QColor(250, 240, 230)},
-                   {QPoint(299, 170), QColor(250, 240, 230)}, untouched(100, 171), untouched(100, 199)};
+        << Samples{{QPoint(200, 169), c.windowShadeEnd}, {QPoint(0, 170), light},
+                   {QPoint(299, 170), light}, untouched(100, 171), untouched(100, 199)};
     QTest::newRow("main window over a hidden status bar")
         << 2 << widget << Samples{{QPoint(200, 199), c.windowShadeEnd}, {QPoint(200, 170), c.windowShadeEnd}};
     QTest::newRow("tool box") << 3 << widget
