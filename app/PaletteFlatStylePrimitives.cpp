@@ -40,19 +40,20 @@ QLinearGradient leftToRight(const QRect& rect)
 void PaletteFlatStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
                                      QPainter* painter, const QWidget* widget) const
 {
+    // Outside the enumeration, so not a case of the switch below.
+    if (element == PE_WindowShade && option && painter) {
+        QLinearGradient gradient = leftToRight(option->rect);
+        gradient.setColorAt(0, m_colors.windowShadeStart);
+        gradient.setColorAt(0.6, m_colors.windowShadeEnd);
+        painter->fillRect(option->rect, gradient);
+        return;
+    }
     if (option && painter) {
         switch (element) {
         case PE_Widget:
             if (drawWidgetShade(option, painter, widget))
                 return;
             break;
-        case PE_WindowShade: {
-            QLinearGradient gradient = leftToRight(option->rect);
-            gradient.setColorAt(0, m_colors.windowShadeStart);
-            gradient.setColorAt(0.6, m_colors.windowShadeEnd);
-            painter->fillRect(option->rect, gradient);
-            return;
-        }
         case PE_FrameMenu:
             drawMenuFrame(option, painter, widget);
             return;
