@@ -105,8 +105,11 @@ double overlap(const Coverage& a, const Coverage& b)
     return combined ? double(shared) / combined : 1.0;
 }
 
+// In font units, or in pixels of a bitmap face's strike.
 long advanceInFontUnits(FT_Face face, int glyph)
 {
+    if (!FT_IS_SCALABLE(face))
+        return FT_Load_Glyph(face, FT_UInt(glyph), FT_LOAD_DEFAULT) == 0 ? face->glyph->metrics.horiAdvance / 64 : -1;
     if (FT_Load_Glyph(face, FT_UInt(glyph), FT_LOAD_NO_SCALE) != 0)
         return -1;
     return face->glyph->metrics.horiAdvance;
@@ -289,8 +292,7 @@ void tst_QFontSubset::subsetMatchesSource()
         const double shared = overlap(expected, actual);
         QVERIFY2(shared >= minOverlap, qPrintable(QStringLiteral("glyph %1 (source %2): overlap %3")
                                                       .arg(i).arg(sourceGlyph).arg(shared)));
-        const long sourceAdvance = scalable ? advanceInFontUnits(face, sourceGlyph)
-                                            : (FT_Load_Glyph(face, FT_UInt(sourceGlyph), FT_LOAD_DEFAULT), face->glyph->metrics.horiAdvance / 64);
+        const long sourceAdvance = advanceInFontUnits(face, sourceGlyph);
         QCOMPARE(advanceInFontUnits(generated.face(), i), toSubsetUnits(sourceAdvance, sourceEm));
         QCOMPARE(long(subset.widths().at(i)), toSubsetUnits(sourceAdvance, sourceEm));
     }
