@@ -9,7 +9,7 @@ packages=(
   libfreetype-dev zlib1g-dev libjpeg62-turbo-dev libopenjp2-7-dev libfontconfig-dev
   clang-14 libclang-rt-14-dev
   qpdf poppler-utils ghostscript python3-pikepdf mupdf-tools
-  fonts-dejavu-core fonts-urw-base35
+  fonts-dejavu-core fonts-urw-base35 fonts-droid-fallback python3-fonttools
   # The password store: QtKeychain loads libsecret at run time (nothing depends on it);
   # the keyring tests run gnome-keyring on a private session bus. Never dbus-x11: with
   # it libsecret autolaunches a bus and an unlock prompt on X.
