@@ -65,7 +65,7 @@ double paintOnce(DocPage* page, const QString& saveAs = QString())
     QElapsedTimer t;
     t.start();
     QPainter painter(&image);
-    page->paintPage(painter, QRegion(image.rect()), true);
+    page->paintPage(painter, QRegion(image.rect()), page->screenPaintOptions());
     painter.end();
     const double ms = t.nsecsElapsed() / 1e6;
     if (!saveAs.isEmpty())

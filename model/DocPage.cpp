@@ -2,8 +2,6 @@
 
 #include "FT_TextEdit.h"
 #include "GlyphLayout.h"
-#include "ModelLimits.h"
-#include "Rounding.h"
 #include "Utilities.h"
 
 #include <QAction>
@@ -14,31 +12,15 @@
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QPaintEvent>
-#include <QPainter>
-#include <QRegion>
 #include <QThread>
 
 namespace {
-
-const QColor kHighlightColor(255, 224, 15);
 
 const char* const kCommandTexts[DocPage::CommandCount] = {
     "Select All", "UnSelect", "Edit text", "Copy text to clipboard",
     "Copy image to clipboard", "Save Image to file", "Send To Back", "Bring To Front",
     "Delete", "Undo", "Properties"
 };
-
-QRect shrunk(const QRect& r, int by)
-{
-    return r.adjusted(by, by, -by, -by);
-}
-
-// The toolkit's integer rectangle draws one pixel beyond its right and bottom.
-QRect outlineOf(const QRect& r)
-{
-    return r.adjusted(0, 0, -1, -1);
-}
 
 QImage loadImageFile(const QString& path)
 {
@@ -47,11 +29,6 @@ QImage loadImageFile(const QString& path)
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
     return reader.read();
-}
-
-qint64 scaledExtent(double zoom, int extent)
-{
-    return roundHalfUp(zoom * extent);
 }
 
 } // namespace
@@ -351,315 +328,6 @@ void DocPage::unSelectShapes()
         shape.setSelected(false);
         update(shape.rect());
     }
-}
-
-// --- painting
-
-void DocPage::paintEvent(QPaintEvent* event)
-{
-    if (!m_paintingEnabled || !isVisible())
-        return;
-    QPainter painter(this);
-    paintPage(painter, event->region(), true);
-}
-
-void DocPage::paintPage(QPainter& painter, const QRegion& region, bool decorations)
-{
-    for (int i = 0; i < m_shapes.size(); ++i) {
-        const Shape& shape = m_shapes.at(i);
-        if (!region.intersects(shape.rect()) || (decorations && i == m_editIndex))
-            continue;
-        QRect r = shape.rect();
-        paintShape(painter, i, r);
-        if (!decorations)
-            continue;
-        const Shape& painted = m_shapes.at(i);
-        if (!painted.isField())
-            r = outlineOf(r);
-        if (i == m_currentIndex || painted.isSelected()) {
-            paintSelection(painter, painted, r);
-        } else if (m_hoverSelect && i == m_hoverIndex) {
-            painter.setPen(QPen());
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRect(r);
-        }
-    }
-    m_glyphCache.clear();
-    if (decorations)
-        paintDecorations(painter);
-}
-
-void DocPage::paintShape(QPainter& painter, int index, QRect& r)
-{
-    // Text and images are painted from the listed shape (a re-rendered text image stays
-    // there); the others from a copy.
-    const Shape& listed = m_shapes.at(index);
-    switch (listed.type()) {
-    case Shape::Path: paintPath(painter, Shape(listed)); break;
-    case Shape::Text: paintText(painter, listed, r); break;
-    case Shape::Image: paintImage(painter, listed, r); break;
-    case Shape::CheckBox: paintCheckBox(painter, Shape(listed), r); break;
-    case Shape::RadioBox: paintRadioBox(painter, Shape(listed), r); break;
-    case Shape::ComboBox: paintComboBox(painter, Shape(listed), r); break;
-    case Shape::ListBox: paintListBox(painter, Shape(listed), r); break;
-    case Shape::TextField: paintTextField(painter, Shape(listed), r); break;
-    case Shape::PushButton: paintPushButton(painter, Shape(listed), r); break;
-    case Shape::Link: paintLink(painter, Shape(listed), r); break;
-    case Shape::Signature: paintSignature(painter, Shape(listed), r); break;
-    default: break;
-    }
-}
-
-void DocPage::paintSelection(QPainter& painter, const Shape& shape, const QRect& r)
-{
-    QPen pen = shape.color().isValid() ? QPen(shape.color()) : QPen();
-    pen.setStyle(Qt::DotLine);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(r);
-    if (shape.type() == Shape::Text || shape.type() == Shape::Path)
-        return;
-    pen.setStyle(Qt::SolidLine);
-    painter.setPen(pen);
-    painter.setBrush(Qt::white);
-    for (const QRect& handle : { shape.handleBottomRight(), shape.handleLeftMiddle(),
-                                 shape.handleBottomMiddle(), shape.handleRightMiddle(),
-                                 shape.handleBottomLeft(), shape.handleTopLeft(),
-                                 shape.handleTopRight(), shape.handleTopMiddle() })
-        painter.drawRect(outlineOf(handle));
-}
-
-void DocPage::paintDecorations(QPainter& painter)
-{
-    QPen bandPen(QBrush(Qt::blue), 1, Qt::DotLine);
-    if (m_rubberBandActive && m_tool == 0) {
-        painter.setPen(bandPen);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(m_rubberBand.adjusted(0, 0, -2, -2));
-    }
-    if (m_tool != 0) {
-        painter.setPen(bandPen);
-        painter.drawLine(m_pointer.x(), 0, m_pointer.x(), height());
-        painter.drawLine(0, m_pointer.y(), width(), m_pointer.y());
-    }
-    paintCropBox(painter);
-}
-
-void DocPage::paintCropBox(QPainter& painter)
-{
-    const QRectF crop = cropRect();
-    const double l = crop.left(), t = crop.top(), r = crop.right(), b = crop.bottom();
-    const double w = m_width, h = m_height, z = m_zoom;
-    if (l == 0 && t == 0 && r >= w && b >= h)
-        return;
-    painter.setPen(QPen(Qt::red, 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRectF(l * z, t * z, (r - l) * z, (b - t) * z));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QBrush(Qt::black, Qt::Dense7Pattern));
-    if (l != 0)
-        painter.drawRect(QRectF(0, 0, l * z, h * z));
-    if (t != 0)
-        painter.drawRect(QRectF(0, 0, w * z, t * z));
-    if (w > r)
-        painter.drawRect(QRectF(QPointF(r * z, 0), QPointF(w * z, h * z)));
-    if (h > b)
-        painter.drawRect(QRectF(QPointF(0, b * z), QPointF(w * z, h * z)));
-}
-
-void DocPage::paintPath(QPainter& painter, const Shape& shape)
-{
-    if (m_antialiasing) {
-        painter.save();
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    }
-    QPen pen = shape.pen();
-    if (pen.widthF() > 1)
-        pen.setWidthF(pen.widthF() * m_zoom);
-    painter.setBrush(shape.brush());
-    painter.setPen(pen);
-    painter.drawPath(shape.path());
-    if (m_antialiasing)
-        painter.restore();
-}
-
-void DocPage::paintImage(QPainter& painter, const Shape& shape, QRect& r)
-{
-    if (shape.image().isNull())
-        return;
-    if (m_antialiasing) {
-        painter.save();
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    }
-    painter.drawImage(r, shape.image());
-    if (m_antialiasing)
-        painter.restore();
-}
-
-void DocPage::paintText(QPainter& painter, const Shape& shape, QRect& r)
-{
-    const int i = indexOfShape(shape.name());
-    if (i < 0 || m_shapes.at(i).fontIndex() < 0)
-        return;
-    if (m_shapes.at(i).isDirty())
-        m_shapes[i].renderText(&m_glyphCache);
-    paintImage(painter, m_shapes.at(i), r);
-}
-
-void DocPage::paintPlaceholder(QPainter& painter, const Shape& shape, QRect& r)
-{
-    const FieldProperties& p = shape.fieldProperties();
-    const int bw = p.borderWidth;
-    painter.setBrush(m_highlightFields ? kHighlightColor : p.fillColor);
-    QPen pen(p.borderColor);
-    pen.setWidth(bw);
-    painter.setPen(pen);
-    r = shrunk(r, bw + 1);
-    painter.drawRect(r);
-}
-
-void DocPage::paintCheckBox(QPainter& painter, const Shape& shape, QRect& r)
-{
-    paintPlaceholder(painter, shape, r);
-}
-
-void DocPage::paintRadioBox(QPainter& painter, const Shape& shape, QRect& r)
-{
-    paintPlaceholder(painter, shape, r);
-}
-
-void DocPage::paintComboBox(QPainter& painter, const Shape& shape, QRect& r)
-{
-    paintPlaceholder(painter, shape, r);
-}
-
-void DocPage::paintListBox(QPainter& painter, const Shape& shape, QRect& r)
-{
-    paintPlaceholder(painter, shape, r);
-}
-
-void DocPage::paintSignature(QPainter& painter, const Shape& shape, QRect& r)
-{
-    paintPlaceholder(painter, shape, r);
-}
-
-void DocPage::paintTextField(QPainter& painter, const Shape& shape, QRect& r)
-{
-    paintPlaceholder(painter, shape, r);
-    const FieldProperties& p = shape.fieldProperties();
-    if (p.value.isEmpty())
-        return;
-    const Qt::Alignment horizontal = p.quadding == 1 ? Qt::AlignHCenter
-        : p.quadding == 2                            ? Qt::AlignRight
-                                                     : Qt::AlignLeft;
-    painter.setPen(Qt::black);
-    painter.drawText(r, int(horizontal | Qt::AlignVCenter), p.value);
-}
-
-void DocPage::paintPushButton(QPainter& painter, const Shape& shape, QRect& r)
-{
-    paintPlaceholder(painter, shape, r);
-    const FieldProperties& p = shape.fieldProperties();
-    if (p.caption.isEmpty())
-        return;
-    painter.setPen(Qt::black);
-    painter.drawText(r, Qt::AlignCenter, p.caption);
-}
-
-void DocPage::paintLink(QPainter& painter, const Shape& shape, QRect& r)
-{
-    const FieldProperties& p = shape.fieldProperties();
-    const int lw = p.linkBorderWidth;
-    painter.setBrush(m_highlightFields ? kHighlightColor : p.fillColor);
-    QPen pen;
-    if (lw < 1) {
-        pen.setColor(Qt::transparent);
-    } else {
-        pen.setColor(p.borderColor);
-        pen.setWidth(lw);
-    }
-    painter.setPen(pen);
-    r = shrunk(r, std::max(lw, 0) + 1);
-    painter.drawRect(r);
-}
-
-void DocPage::rerenderCurrentShape()
-{
-    assertGuiThread();
-    if (!hasCurrentShape())
-        return;
-    m_shapes[m_currentIndex].setDirty(true);
-    update(m_shapes.at(m_currentIndex).rect());
-}
-
-// --- page images
-
-void DocPage::renderToImage(QImage& out, bool scaleToFit)
-{
-    assertGuiThread();
-    if (qint64(width()) * height() > ModelLimits::kMaxRenderPixels) {
-        out = QImage();
-        return;
-    }
-    if (!m_shapes.isEmpty() && m_shapes.first().zoom() != m_zoom)
-        setZoom(m_zoom, false);
-    QImage image(width(), height(), QImage::Format_RGB32);
-    if (image.isNull()) {
-        out = image;
-        return;
-    }
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-        // Thumbnails and exports show the fields in their own colours.
-        const bool highlight = m_highlightFields;
-        m_highlightFields = false;
-        paintPage(painter, QRegion(image.rect()), false);
-        m_highlightFields = highlight;
-    }
-    if (!scaleToFit) {
-        out = image;
-        return;
-    }
-    const int w = out.width(), h = out.height();
-    const int W = image.width(), H = image.height();
-    QSize target;
-    if (W > H) {
-        double s = w != 0 ? double(W) / w : 1.0;
-        if (s == 0)
-            s = 1.0;
-        target = QSize(w, roundHalfAwayFromZero(h / s));
-    } else {
-        double s = h != 0 ? double(H) / h : 1.0;
-        if (s == 0)
-            s = 1.0;
-        target = QSize(roundHalfAwayFromZero(w / s), h);
-    }
-    out = image.scaled(target, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-}
-
-void DocPage::renderForExport(QImage& out, const double& zoom)
-{
-    assertGuiThread();
-    const qint64 w = scaledExtent(zoom, m_width), h = scaledExtent(zoom, m_height);
-    if (w <= 0 || h <= 0 || w * h > ModelLimits::kMaxRenderPixels || w > QWIDGETSIZE_MAX
-        || h > QWIDGETSIZE_MAX) {
-        out = QImage();
-        return;
-    }
-    m_paintingEnabled = false;
-    const double saved = m_zoom;
-    setZoom(zoom, false);
-    setGeometry(0, 0, int(w), int(h));
-    renderToImage(out, false);
-    setZoom(saved, false);
-    setGeometry(0, 0, int(scaledExtent(saved, m_width)), int(scaledExtent(saved, m_height)));
-    m_paintingEnabled = true;
-    repaintIfVisible();
 }
 
 bool DocPage::saveCurrentImageAs(const QString& fileName) const

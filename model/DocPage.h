@@ -4,8 +4,9 @@
 // stack. Coordinates inside the widget are displayed ones: page units times the zoom,
 // origin at the page's top-left corner.
 //
-// Painting goes through paintPage(), which takes any painter, so the screen, thumbnails,
-// export and tests all draw the same way.
+// Painting goes through paintPage(), which takes any painter and its choices as a value, so
+// the screen, thumbnails, export and tests all draw the same way and none of them changes
+// the page to draw it.
 //
 // A page the loader is still filling paints like any other but refuses editing: the
 // loader's factory calls are its only changes until its import state is cleared.
@@ -123,15 +124,26 @@ public:
     void cancelEdit();
 
     // --- painting and images
-    // The shapes meeting region in paint order; with decorations also the selection
-    // frames and handles, hover frame, rubber band, tool crosshair and crop box, and the
-    // shape under in-place edit left out.
-    void paintPage(QPainter& painter, const QRegion& region, bool decorations);
+    struct PaintOptions
+    {
+        double zoom = 1.0;
+        // Form-field placeholders in the highlight colour instead of their own.
+        bool highlightFields = false;
+        // Selection frames and handles, hover frame, rubber band, tool crosshair and crop
+        // box; the shape under in-place edit is then left out (the editor shows it).
+        bool decorations = false;
+    };
+    // What the screen shows: the page's zoom and highlighting, with decorations.
+    PaintOptions screenPaintOptions() const;
+    // What images show: no highlighting, no decorations.
+    static PaintOptions imagePaintOptions(double zoom);
+    // The shapes meeting region, in paint order.
+    void paintPage(QPainter& painter, const QRegion& region, const PaintOptions& options);
     void rerenderCurrentShape();
-    // Without decorations and field highlighting. scaleToFit fits the page into out's
-    // size as passed in. A page above the pixel cap gives a null image.
+    // The widget's size at the page's zoom, as images show it. scaleToFit fits the page
+    // into out's size as passed in. A page above the pixel cap gives a null image.
     void renderToImage(QImage& out, bool scaleToFit);
-    // At the given zoom; the page keeps its own zoom and size. Null above the pixel cap.
+    // The page at the given zoom. Null above the pixel cap.
     void renderForExport(QImage& out, const double& zoom);
     // Writes the current image shape as PNG when the name is longer than three characters.
     bool saveCurrentImageAs(const QString& fileName) const;
@@ -163,22 +175,34 @@ private:
     void assertGuiThread() const;
     void repaintIfVisible();
 
-    void paintShape(QPainter& painter, int index, QRect& r);
-    void paintDecorations(QPainter& painter);
+    QImage renderImage(const QSize& size, double zoom);
+    void paintListedShape(QPainter& painter, int index, const PaintOptions& options);
+    void paintShapeWithFrame(QPainter& painter, const Shape& shape, int index,
+                             const PaintOptions& options);
+    void paintShape(QPainter& painter, const Shape& shape, QRect& r, const PaintOptions& options);
+    void paintDecorations(QPainter& painter, const PaintOptions& options);
     void paintSelection(QPainter& painter, const Shape& shape, const QRect& r);
-    void paintCropBox(QPainter& painter);
-    void paintPath(QPainter& painter, const Shape& shape);
+    void paintCropBox(QPainter& painter, double zoom);
+    void paintPath(QPainter& painter, const Shape& shape, const PaintOptions& options);
     void paintText(QPainter& painter, const Shape& shape, QRect& r);
     void paintImage(QPainter& painter, const Shape& shape, QRect& r);
-    void paintPlaceholder(QPainter& painter, const Shape& shape, QRect& r);
-    void paintCheckBox(QPainter& painter, const Shape& shape, QRect& r);
-    void paintRadioBox(QPainter& painter, const Shape& shape, QRect& r);
-    void paintComboBox(QPainter& painter, const Shape& shape, QRect& r);
-    void paintListBox(QPainter& painter, const Shape& shape, QRect& r);
-    void paintSignature(QPainter& painter, const Shape& shape, QRect& r);
-    void paintTextField(QPainter& painter, const Shape& shape, QRect& r);
-    void paintPushButton(QPainter& painter, const Shape& shape, QRect& r);
-    void paintLink(QPainter& painter, const Shape& shape, QRect& r);
+    void paintPlaceholder(QPainter& painter, const Shape& shape, QRect& r,
+                          const PaintOptions& options);
+    void paintCheckBox(QPainter& painter, const Shape& shape, QRect& r,
+                       const PaintOptions& options);
+    void paintRadioBox(QPainter& painter, const Shape& shape, QRect& r,
+                       const PaintOptions& options);
+    void paintComboBox(QPainter& painter, const Shape& shape, QRect& r,
+                       const PaintOptions& options);
+    void paintListBox(QPainter& painter, const Shape& shape, QRect& r,
+                      const PaintOptions& options);
+    void paintSignature(QPainter& painter, const Shape& shape, QRect& r,
+                        const PaintOptions& options);
+    void paintTextField(QPainter& painter, const Shape& shape, QRect& r,
+                        const PaintOptions& options);
+    void paintPushButton(QPainter& painter, const Shape& shape, QRect& r,
+                         const PaintOptions& options);
+    void paintLink(QPainter& painter, const Shape& shape, QRect& r, const PaintOptions& options);
 
     // The page's shape numbers come from one counter that every new page restarts.
     static int s_shapeNameCounter;
@@ -204,7 +228,6 @@ private:
     double m_zoom = 1.0;
     int m_tool = 0;
     bool m_multiSelection = false;
-    bool m_paintingEnabled = true;
     bool m_importing = false;
     UndoStack m_undoStack;
     QVector<UndoRecord> m_selection;

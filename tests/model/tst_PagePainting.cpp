@@ -18,7 +18,7 @@ QImage painted(DocPage& page)
     QImage image(page.size(), QImage::Format_RGB32);
     image.fill(kBackground);
     QPainter painter(&image);
-    page.paintPage(painter, QRegion(image.rect()), true);
+    page.paintPage(painter, QRegion(image.rect()), page.screenPaintOptions());
     return image;
 }
 
@@ -227,7 +227,7 @@ void tst_PagePainting::pathPenScalesWithZoom()
     QImage image(page.size(), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    page.paintPage(painter, QRegion(image.rect()), false);
+    page.paintPage(painter, QRegion(image.rect()), DocPage::imagePaintOptions(page.zoom()));
     painter.end();
     const int x = int(50 * zoom);
     QCOMPARE(countColour(image, QRect(x, 0, 1, image.height()), qRgb(0, 0, 0)), stroke);
@@ -255,7 +255,7 @@ void tst_PagePainting::textInk()
     QImage image(page->size(), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    page->paintPage(painter, QRegion(image.rect()), false);
+    page->paintPage(painter, QRegion(image.rect()), DocPage::imagePaintOptions(page->zoom()));
     painter.end();
     auto ink = [](QRgb p) { return qRed(p) > 150 && qGreen(p) < 100; };
     QVERIFY(countPixels(image, box, ink) > 50);
