@@ -1,3 +1,6 @@
+// DocPage: the record, lookups and setters by name, shape names, flags, zoom, the crop box,
+// the clipboard and image-file commands, and the context menu.
+
 #include "DocPage.h"
 
 #include "FT_TextEdit.h"
@@ -13,6 +16,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QThread>
+
+#include <algorithm>
 
 namespace {
 
@@ -42,6 +47,7 @@ DocPage::DocPage(QWidget* parent, int width, int height)
     , m_width(width)
     , m_height(height)
 {
+    Shape::registerMetaTypes();
     s_shapeNameCounter = 0;
     setGeometry(0, 0, width, height);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
@@ -62,9 +68,16 @@ void DocPage::createActions()
         m_actions[c] = new QAction(QString::fromLatin1(kCommandTexts[c]), this);
     connect(m_actions[SelectAllCommand], &QAction::triggered, this, &DocPage::selectAllShapes);
     connect(m_actions[UnSelectCommand], &QAction::triggered, this, &DocPage::unSelectShapes);
+    connect(m_actions[EditTextCommand], &QAction::triggered, this, &DocPage::editText);
     connect(m_actions[CopyTextCommand], &QAction::triggered, this, &DocPage::copyShapetoClipboard);
     connect(m_actions[CopyImageCommand], &QAction::triggered, this, &DocPage::copyShapetoClipboard);
     connect(m_actions[SaveImageCommand], &QAction::triggered, this, &DocPage::saveImagetoFile);
+    connect(m_actions[SendToBackCommand], &QAction::triggered, this, &DocPage::send_to_BackCurrent);
+    connect(m_actions[BringToFrontCommand], &QAction::triggered, this,
+            &DocPage::bring_to_FrontCurrent);
+    connect(m_actions[DeleteCommand], &QAction::triggered, this, &DocPage::deleteAllSelectShapes);
+    connect(m_actions[UndoCommand], &QAction::triggered, this, &DocPage::undo);
+    connect(m_actions[PropertiesCommand], &QAction::triggered, this, &DocPage::showFormProperties);
 }
 
 void DocPage::assertGuiThread() const
@@ -78,6 +91,23 @@ void DocPage::repaintIfVisible()
         repaint();
 }
 
+bool DocPage::prepareEdit()
+{
+    assertGuiThread();
+    if (!isEditable())
+        return false;
+    commitEdit();
+    finishDrag();
+    return true;
+}
+
+void DocPage::notifyShapeChanged(const QString& name)
+{
+    // The document looks the name up on its current page, which is the visible one.
+    if (isVisible())
+        emit currentShapeChanged(name);
+}
+
 void DocPage::clearShapes()
 {
     assertGuiThread();
@@ -85,6 +115,9 @@ void DocPage::clearShapes()
     m_shapes = QList<Shape>();
     m_currentIndex = -1;
     m_hoverIndex = -1;
+    m_dragIndex = -1;
+    m_dragged = false;
+    m_dragRecords.clear();
     m_selection.clear();
     m_multiSelection = false;
 }
@@ -117,7 +150,8 @@ Shape DocPage::shapeByName(const QString& name) const
 
 void DocPage::setCurrentShapeFace(FT_Face face, int fontIndex)
 {
-    assertGuiThread();
+    if (!prepareEdit())
+        return;
     const int i = indexOfShape(currentShapeName());
     if (i < 0)
         return;
@@ -134,11 +168,13 @@ void DocPage::setCurrentShapeFace(FT_Face face, int fontIndex)
     shape.setFace(face);
     if (fontIndex >= 0)
         shape.setFontIndex(fontIndex);
+    emit reloadDoc();
 }
 
 void DocPage::setShapeFontSize(const QString& name, const int& size, const bool& adjustMatrix)
 {
-    assertGuiThread();
+    if (!prepareEdit())
+        return;
     const int i = indexOfShape(name);
     if (i >= 0)
         m_shapes[i].resizeFontSize(size, adjustMatrix);
@@ -146,7 +182,8 @@ void DocPage::setShapeFontSize(const QString& name, const int& size, const bool&
 
 void DocPage::setShapeGlyphPositions(const QString& name, const QVector<QPointF>& positions)
 {
-    assertGuiThread();
+    if (!prepareEdit())
+        return;
     const int i = indexOfShape(name);
     if (i >= 0)
         m_shapes[i].setGlyphPositions(positions);
@@ -154,10 +191,22 @@ void DocPage::setShapeGlyphPositions(const QString& name, const QVector<QPointF>
 
 void DocPage::setShapeGlyphIds(const QString& name, const QVector<int>& ids)
 {
-    assertGuiThread();
+    if (!prepareEdit())
+        return;
     const int i = indexOfShape(name);
     if (i >= 0)
         m_shapes[i].setGlyphIds(ids);
+}
+
+// A deleted shape waits in the undo stack under its name; a new shape of that name would
+// be overwritten, or duplicated, when the deletion is undone.
+bool DocPage::isNameTaken(const QString& name) const
+{
+    if (indexOfShape(name) >= 0)
+        return true;
+    const QVector<UndoRecord>& records = m_undoStack.records();
+    return std::any_of(records.cbegin(), records.cend(),
+                       [&name](const UndoRecord& r) { return r.shape.name() == name; });
 }
 
 QString DocPage::nextShapeName()
@@ -166,14 +215,14 @@ QString DocPage::nextShapeName()
     do {
         ++s_shapeNameCounter;
         name = intToString(s_shapeNameCounter);
-    } while (indexOfShape(name) >= 0);
+    } while (isNameTaken(name));
     return name;
 }
 
 QString DocPage::uniqueFieldName(const QString& base) const
 {
     QString candidate = base;
-    for (int n = 1; indexOfShape(candidate) >= 0; ++n)
+    for (int n = 1; isNameTaken(candidate); ++n)
         candidate = base + intToString(n);
     return candidate;
 }
@@ -214,6 +263,10 @@ void DocPage::addFormField(const Shape& shape)
 void DocPage::setZoom(const double& z, bool relative)
 {
     assertGuiThread();
+    commitEdit();
+    // Both would go on in displayed coordinates of the old zoom.
+    finishDrag();
+    m_rubberBandActive = false;
     if (relative) {
         m_zoom += z;
         for (Shape& shape : m_shapes)
@@ -270,17 +323,26 @@ void DocPage::setLockFields(bool on)
     assertGuiThread();
     m_fieldsLocked = on;
     if (on) {
+        commitEdit();
         m_currentIndex = -1;
-        unSelectShapes();
+        m_hoverIndex = -1;
+        clearSelection();
     }
     repaintIfVisible();
 }
 
 void DocPage::setTool(int tool)
 {
-    assertGuiThread();
+    if (!prepareEdit())
+        return;
     m_tool = tool;
-    setCursor(Qt::CrossCursor);
+    if (tool != NoTool) {
+        setCursor(Qt::CrossCursor);
+        return;
+    }
+    setCursor(Qt::ArrowCursor);
+    m_arrowCursor = true;
+    repaintIfVisible();
 }
 
 void DocPage::setRubberBand(const QRect& band, bool active)
@@ -289,46 +351,7 @@ void DocPage::setRubberBand(const QRect& band, bool active)
     m_rubberBandActive = active;
 }
 
-void DocPage::cancelEdit()
-{
-    if (m_editIndex < 0)
-        return;
-    m_editIndex = -1;
-    if (m_editor) {
-        m_editor->hide();
-        m_editor->deleteLater();
-    }
-    m_editor = nullptr;
-}
-
-// --- selection
-
-void DocPage::selectAllShapes()
-{
-    assertGuiThread();
-    m_selection.clear();
-    for (int i = 0; i < m_shapes.size(); ++i) {
-        m_shapes[i].setSelected(true);
-        Shape copy = m_shapes.at(i);
-        copy.setSelected(false);
-        m_selection.append(UndoRecord(i, copy));
-    }
-    repaintIfVisible();
-    m_multiSelection = true;
-}
-
-void DocPage::unSelectShapes()
-{
-    assertGuiThread();
-    m_selection.clear();
-    m_multiSelection = false;
-    for (Shape& shape : m_shapes) {
-        if (!shape.isSelected())
-            continue;
-        shape.setSelected(false);
-        update(shape.rect());
-    }
-}
+// --- clipboard and image file
 
 bool DocPage::saveCurrentImageAs(const QString& fileName) const
 {
