@@ -53,6 +53,7 @@ Document::Document(QWidget* parent, int width, int height)
     , m_pageWidth(width)
     , m_pageHeight(height)
 {
+    Shape::registerMetaTypes();
     setGeometry(0, 0, width, height);
 }
 
@@ -117,6 +118,7 @@ int Document::addPage(bool makeCurrent, int width, int height)
     p->setAntialiasing(m_antialiasing);
     p->setHighlightFields(m_highlightFields);
     p->setLockFields(m_fieldsLocked);
+    p->setFieldPropertiesEditor(m_propertiesEditor);
     connect(p, &DocPage::currentShapeChanged, this, &Document::ShapeChanged);
     connect(p, &DocPage::reloadDoc, this, &Document::reloadDoc);
     connect(p, &DocPage::add_new_control, this, &Document::new_control);
@@ -320,7 +322,67 @@ void Document::setPermissions(bool print, bool edit, bool copy, bool editNotes,
         | (assemble ? 0 : 0x400) | (highPrint ? 0 : 0x800);
 }
 
-// --- the current shape
+// --- the current page's shapes
+
+void Document::setTool(int tool)
+{
+    assertGuiThread();
+    if (DocPage* p = currentPage())
+        p->setTool(tool);
+}
+
+void Document::undo()
+{
+    assertGuiThread();
+    if (DocPage* p = currentPage())
+        p->undo();
+}
+
+void Document::deleteSelectedShapes()
+{
+    assertGuiThread();
+    if (DocPage* p = currentPage())
+        p->deleteAllSelectShapes();
+}
+
+void Document::bringToFront()
+{
+    assertGuiThread();
+    DocPage* p = currentPage();
+    if (p && !p->currentShapeName().isEmpty())
+        p->bringToFront(p->currentShapeName());
+}
+
+void Document::sendToBack()
+{
+    assertGuiThread();
+    DocPage* p = currentPage();
+    if (p && !p->currentShapeName().isEmpty())
+        p->sendToBack(p->currentShapeName());
+}
+
+void Document::saveCurrentShapeUndo(const QColor& colour)
+{
+    assertGuiThread();
+    DocPage* p = currentPage();
+    if (p && !p->currentShapeName().isEmpty())
+        p->pushShapeUndo(p->currentShapeName(), colour, true);
+}
+
+void Document::changeCurrentFontSize(int direction)
+{
+    assertGuiThread();
+    if (DocPage* p = currentPage())
+        p->changeCurrentFontSize(direction);
+}
+
+void Document::setFieldPropertiesEditor(FieldPropertiesEditor* editor)
+{
+    assertGuiThread();
+    m_propertiesEditor = editor;
+    for (DocPage* p : qAsConst(m_pages))
+        p->setFieldPropertiesEditor(editor);
+}
 
 bool Document::undoStackEmpty() const
 {
