@@ -35,6 +35,8 @@
 #include "UndoRecord.h"
 #include "UndoStack.h"
 
+#include <QBrush>
+#include <QHash>
 #include <QList>
 #include <QMenu>
 #include <QPointer>
@@ -302,6 +304,7 @@ private:
     void paintShape(QPainter& painter, const Shape& shape, QRect& r, const PaintOptions& options);
     void paintDecorations(QPainter& painter, const PaintOptions& options);
     void paintSelection(QPainter& painter, const Shape& shape, const QRect& r);
+    void paintDottedFrame(QPainter& painter, const QRect& r, const QColor& colour);
     void paintCropBox(QPainter& painter, double zoom);
     void paintPath(QPainter& painter, const Shape& shape, const PaintOptions& options);
     void paintText(QPainter& painter, const Shape& shape, QRect& r);
@@ -342,6 +345,8 @@ private:
     QList<Shape> m_shapes;
     // Glyphs rendered during one paintPage, shared by its text shapes; empty between passes.
     GlyphCache m_glyphCache;
+    // The selection frames' dot textures by colour, for the same pass.
+    QHash<QRgb, QBrush> m_frameBrushes;
     int m_currentIndex = -1;
     int m_dragIndex = -1;
     int m_hoverIndex = -1;

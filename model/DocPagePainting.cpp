@@ -14,6 +14,7 @@
 #include <QRegion>
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -102,6 +103,7 @@ void DocPage::paintPage(QPainter& painter, const QRegion& region, const PaintOpt
             paintShapeWithFrame(painter, scaled, i, options);
     }
     m_glyphCache.clear();
+    m_frameBrushes.clear();
     if (options.decorations)
         paintDecorations(painter, options);
 }
@@ -156,17 +158,38 @@ void DocPage::paintShape(QPainter& painter, const Shape& shape, QRect& r,
     }
 }
 
+// The frame a one-pixel dotted pen draws around r (a dot every third pixel, its right and
+// bottom one pixel beyond r's), filled through a small texture instead of stroked: the
+// toolkit strokes dashes about twenty times slower, and a drag of a large selection
+// repaints every frame on each move.
+void DocPage::paintDottedFrame(QPainter& painter, const QRect& r, const QColor& colour)
+{
+    auto found = m_frameBrushes.constFind(colour.rgba());
+    if (found == m_frameBrushes.constEnd()) {
+        QImage dots(3, 3, QImage::Format_ARGB32_Premultiplied);
+        dots.fill(Qt::transparent);
+        const QRgb dot = qPremultiply(colour.rgba());
+        for (int i = 0; i < 3; ++i)
+            dots.setPixel(i, (3 - i) % 3, dot);
+        found = m_frameBrushes.insert(colour.rgba(), QBrush(dots));
+    }
+    const QBrush& brush = *found;
+    const qint64 w = qint64(r.width()) + 1, h = qint64(r.height()) + 1;
+    if (w <= 0 || h <= 0 || w > INT_MAX || h > INT_MAX)
+        return;
+    painter.fillRect(QRect(r.left(), r.top(), int(w), 1), brush);
+    painter.fillRect(QRect(r.left(), r.bottom() + 1, int(w), 1), brush);
+    painter.fillRect(QRect(r.left(), r.top(), 1, int(h)), brush);
+    painter.fillRect(QRect(r.right() + 1, r.top(), 1, int(h)), brush);
+}
+
 void DocPage::paintSelection(QPainter& painter, const Shape& shape, const QRect& r)
 {
-    QPen pen = shape.color().isValid() ? QPen(shape.color()) : QPen();
-    pen.setStyle(Qt::DotLine);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(r);
+    const QColor colour = shape.color().isValid() ? shape.color() : QColor(Qt::black);
+    paintDottedFrame(painter, r, colour);
     if (shape.type() == Shape::Text || shape.type() == Shape::Path)
         return;
-    pen.setStyle(Qt::SolidLine);
-    painter.setPen(pen);
+    QPen pen(colour);
     painter.setBrush(Qt::white);
     for (const QRect& handle : { shape.handleBottomRight(), shape.handleLeftMiddle(),
                                  shape.handleBottomMiddle(), shape.handleRightMiddle(),
