@@ -176,7 +176,9 @@ void DocPage::closeEditor()
     m_editIndex = -1;
     m_editName.clear();
     if (m_editor) {
-        // Still inside its own key handler: deleted from the event loop.
+        // Hiding keeps the editor's keyboard grab, which would take the keys until the
+        // editor is deleted; it is still inside its own key handler, so that comes later.
+        m_editor->releaseKeyboard();
         m_editor->hide();
         m_editor->deleteLater();
     }

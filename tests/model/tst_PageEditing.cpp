@@ -192,6 +192,8 @@ void tst_PageEditing::editEndsOnce()
         loseFocus(editor);
     QCOMPARE(page->editIndex(), -1);
     QVERIFY(!page->editor());
+    QVERIFY(!editor || editor->isHidden());
+    QVERIFY(QWidget::keyboardGrabber() == nullptr); // the keyboard is the window's again
     QCOMPARE(page->undoStack().size(), records);
     QCOMPARE(page->shapes().at(1).text(), textAfter);
     QCOMPARE(reload.count(), 1);
