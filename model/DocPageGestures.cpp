@@ -115,6 +115,19 @@ QRect boundedDisplayed(const QRect& r, double zoom)
     return QRect(QPoint(bound(r.left()), bound(r.top())), QPoint(bound(r.right()), bound(r.bottom())));
 }
 
+// r moved so that its top-left corner is as near to topLeft as keeps both corners within
+// plus or minus limit; its size stays.
+QRect movedWithin(const QRect& r, const QPoint& topLeft, qint64 limit)
+{
+    auto place = [limit](qint64 wanted, qint64 length) {
+        return std::max(-limit, std::min(wanted, limit - (length - 1)));
+    };
+    const qint64 w = width64(r), h = height64(r);
+    const qint64 left = place(topLeft.x(), w), top = place(topLeft.y(), h);
+    return QRect(QPoint(saturated(left), saturated(top)),
+                 QPoint(saturated(left + w - 1), saturated(top + h - 1)));
+}
+
 } // namespace
 
 // --- the tools
@@ -268,24 +281,25 @@ void DocPage::setShapeRectAt(int index, const QRect& requested)
 {
     Shape& shape = m_shapes[index];
     const double z = m_zoom > 0 ? m_zoom : 1.0;
-    const QRect rect = boundedDisplayed(requested, z);
-    const QPoint baseTopLeft(truncateToInt(rect.left() / z), truncateToInt(rect.top() / z));
     const int type = shape.type();
-    if (type == Shape::Path) {
-        const double ddx = double(rect.left()) - shape.rect().left();
-        const double ddy = double(rect.top()) - shape.rect().top();
-        shape.setDisplayPath(shape.path().translated(ddx, ddy));
-        shape.setBasePath(shape.basePath().translated(ddx / z, ddy / z));
-    }
     if (type == Shape::Text || type == Shape::Path) {
-        QRect displayed = shape.rect();
-        displayed.moveTo(rect.topLeft());
-        QRect base = shape.baseRect();
-        base.moveTo(baseTopLeft);
-        shape.setDisplayRect(displayed);
-        shape.setBaseRect(base);
+        // They move, keeping their size; a path's outline goes with its box.
+        const QRect old = shape.rect();
+        const qint64 displayedLimit = qint64(double(ModelLimits::kMaxCoordinate) * z);
+        const QRect moved = movedWithin(old, requested.topLeft(), displayedLimit);
+        if (type == Shape::Path) {
+            const double ddx = double(moved.left()) - old.left();
+            const double ddy = double(moved.top()) - old.top();
+            shape.setDisplayPath(shape.path().translated(ddx, ddy));
+            shape.setBasePath(shape.basePath().translated(ddx / z, ddy / z));
+        }
+        const QPoint baseTopLeft(truncateToInt(moved.left() / z), truncateToInt(moved.top() / z));
+        shape.setDisplayRect(moved);
+        shape.setBaseRect(movedWithin(shape.baseRect(), baseTopLeft, ModelLimits::kMaxCoordinate));
         return;
     }
+    const QRect rect = boundedDisplayed(requested, z);
+    const QPoint baseTopLeft(truncateToInt(rect.left() / z), truncateToInt(rect.top() / z));
     // A side the gesture left as it was keeps its zoom-1 length: dividing the displayed
     // length again would shrink an object by a unit at most zooms just by moving it.
     const QRect& old = shape.rect();

@@ -1,6 +1,7 @@
 #include "DocPage.h"
 #include "Document.h"
 #include "FieldProperties.h"
+#include "ModelLimits.h"
 #include "PageEvents.h"
 #include "RecordingPropertiesEditor.h"
 #include "TestFace.h"
@@ -68,6 +69,8 @@ class tst_PageGestures : public QObject
 private slots:
     void handleGestures_data();
     void handleGestures();
+    void setShapeRectBoundsCorners_data();
+    void setShapeRectBoundsCorners();
     void pathMovesWithItsBox_data();
     void pathMovesWithItsBox();
     void hoverCursors_data();
@@ -174,6 +177,38 @@ void tst_PageGestures::handleGestures()
 
     page.undo();
     QVERIFY(sameShape(page.shapes().at(0), before));
+}
+
+void tst_PageGestures::setShapeRectBoundsCorners_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QRect>("rect");
+
+    const QRect far(QPoint(2000000000, -2100000000), QPoint(2140000000, -2000000000));
+    const QRect wide(QPoint(-2100000000, 0), QPoint(2100000000, 10));
+    for (int type : { Shape::Image, Shape::Text, Shape::Path, Shape::TextField }) {
+        const QByteArray kind = Shape::typeName(type).toLatin1();
+        QTest::newRow(kind + " far away") << type << far;
+        QTest::newRow(kind + " wider than int") << type << wide;
+    }
+}
+
+// Whatever rectangle it is given, the shape's corners stay inside the coordinate bound at
+// zoom 1 and at the page's zoom, so nothing derived from them overflows.
+void tst_PageGestures::setShapeRectBoundsCorners()
+{
+    QFETCH(int, type);
+    QFETCH(QRect, rect);
+    ShownPage shown({ shapeAtBase(type, QRect(20, 20, 40, 30)) }, 2.0);
+    shown.page.setShapeRect(QStringLiteral("1"), rect, true);
+    const Shape& s = shown.page.shapes().at(0);
+    const qint64 bound = ModelLimits::kMaxCoordinate;
+    for (const QPoint& c : { s.baseRect().topLeft(), s.baseRect().bottomRight() })
+        QVERIFY2(qAbs(qint64(c.x())) <= bound && qAbs(qint64(c.y())) <= bound,
+                 qPrintable(QStringLiteral("%1, %2").arg(c.x()).arg(c.y())));
+    for (const QPoint& c : { s.rect().topLeft(), s.rect().bottomRight() })
+        QVERIFY2(qAbs(qint64(c.x())) <= 2 * bound + 80 && qAbs(qint64(c.y())) <= 2 * bound + 80,
+                 qPrintable(QStringLiteral("%1, %2").arg(c.x()).arg(c.y())));
 }
 
 void tst_PageGestures::pathMovesWithItsBox_data()
