@@ -32,6 +32,7 @@ void DocPage::restoreCurrent(const QString& name)
 
 void DocPage::deleteAllSelectShapes()
 {
+    assertGuiThread();
     // Refused while an edit is open: the Delete key belongs to the editor then.
     if (!isEditable() || m_editIndex >= 0)
         return;
@@ -108,6 +109,7 @@ void DocPage::moveShapeTo(const QString& name, bool toFront)
 
 void DocPage::editText()
 {
+    assertGuiThread();
     if (!isEditable() || m_fieldsLocked || m_editIndex >= 0 || !hasCurrentShape())
         return;
     finishDrag();
@@ -276,6 +278,7 @@ void DocPage::pushShapeUndo(const QString& name, const QColor& colour, bool upda
 
 void DocPage::undo()
 {
+    assertGuiThread();
     if (!isEditable())
         return;
     // This undo ends the edit (with its record) instead of undoing.
