@@ -86,6 +86,8 @@ private slots:
     void undoRestoresWholeShapes_data();
     void undoRestoresWholeShapes();
     void undoWithEmptyStack();
+    void everyChangeReloadsThePreview_data();
+    void everyChangeReloadsThePreview();
     void namesHeldByUndoRecords_data();
     void namesHeldByUndoRecords();
     void deletion_data();
@@ -372,6 +374,49 @@ void tst_PageEditing::undoWithEmptyStack()
     QVERIFY(page->shapes() == before);
     QCOMPARE(reload.count(), 0);
     QCOMPARE(changed.count(), 0);
+}
+
+void tst_PageEditing::everyChangeReloadsThePreview_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("records");
+    QTest::newRow("font step") << "font step" << 1;
+    QTest::newRow("colour change") << "colour change" << 1;
+    QTest::newRow("font change") << "font change" << 0;
+    QTest::newRow("bring to front") << "bring to front" << 1;
+    QTest::newRow("properties") << "properties" << 0;
+}
+
+// The thumbnail follows every change of the shapes, not only releases, deletions, edits
+// and undo; and the changed shape is reported.
+void tst_PageEditing::everyChangeReloadsThePreview()
+{
+    QFETCH(QString, change);
+    QFETCH(int, records);
+    RecordingPropertiesEditor editor;
+    editor.change = [](FieldProperties& p) { p.value = QStringLiteral("changed"); };
+    std::unique_ptr<DocPage> page = threeShapes(1.0);
+    page->setFieldPropertiesEditor(&editor);
+    const QString edited = change == "properties" ? "3" : "2";
+    page->setCurrentIndex(page->indexOfShape(edited));
+    QSignalSpy reload(page.get(), &DocPage::reloadDoc);
+    QSignalSpy changed(page.get(), &DocPage::currentShapeChanged);
+    if (change == "font step")
+        page->changeCurrentFontSize(-1);
+    else if (change == "colour change")
+        page->pushShapeUndo(edited, Qt::green, true);
+    else if (change == "font change")
+        page->setCurrentShapeFace(m_face->face(), 0);
+    else if (change == "bring to front")
+        page->bring_to_FrontCurrent();
+    else
+        page->showFormProperties();
+    QCOMPARE(reload.count(), 1);
+    QCOMPARE(page->undoStack().size(), records);
+    if (change != "font change") {
+        QVERIFY(!changed.isEmpty());
+        QCOMPARE(changed.last().at(0).toString(), edited);
+    }
 }
 
 void tst_PageEditing::namesHeldByUndoRecords_data()
