@@ -365,6 +365,8 @@ void DocPage::finishDrag()
 {
     if (m_dragged) {
         for (const UndoRecord& record : qAsConst(m_dragRecords)) {
+            if (record.index >= m_shapes.size())
+                continue;
             const Shape& now = m_shapes.at(record.index);
             if (now.rect() != record.shape.rect() || now.baseRect() != record.shape.baseRect())
                 m_undoStack.push(record);
