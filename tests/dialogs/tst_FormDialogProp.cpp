@@ -3,6 +3,7 @@
 
 #include "ColorComboBox.h"
 #include "FormDialogDriver.h"
+#include "ScriptedPrompter.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -74,6 +75,8 @@ private slots:
     void editsWriteAtOnce_data();
     void editsWriteAtOnce();
     void colourPassedOverInTheOpenListIsNotTaken();
+    void colourFromMore_data();
+    void colourFromMore();
     void fixedSizePerTabAndKind_data();
     void fixedSizePerTabAndKind();
     void closingEndsTheRun_data();
@@ -505,6 +508,45 @@ void tst_FormDialogProp::colourPassedOverInTheOpenListIsNotTaken()
     QCOMPARE(highlighted.count(), 1);
     QCOMPARE(record, before);
     QCOMPARE(chooser->currentColor(), QColor(Qt::yellow));
+}
+
+void tst_FormDialogProp::colourFromMore_data()
+{
+    QTest::addColumn<QString>("chooser");
+    QTest::addColumn<QColor>("answer");
+    QTest::addColumn<QColor>("stored");
+    QTest::addColumn<QString>("shown");
+
+    const QColor picked(10, 20, 30);
+    const QColor transparent(0, 0, 0, 0);
+    QTest::newRow("fill, accepted") << "comboColorFill" << picked << picked << "User color 1";
+    QTest::newRow("fill, cancelled") << "comboColorFill" << QColor() << transparent << "Transparent";
+    QTest::newRow("border, accepted") << "comboColorBorder" << picked << picked << "User color 1";
+    QTest::newRow("border, cancelled") << "comboColorBorder" << QColor() << transparent << "Transparent";
+}
+
+// The arrow keys pass over "Transparent" on their way to "More...", which the record takes;
+// what "More..." brings comes after it, a cancelled prompt nothing.
+void tst_FormDialogProp::colourFromMore()
+{
+    QFETCH(QString, chooser);
+    QFETCH(QColor, answer);
+    QFETCH(QColor, stored);
+    QFETCH(QString, shown);
+
+    ScriptedPrompter prompter;
+    prompter.colors.enqueue(answer);
+    FieldProperties record = field(FieldProperties::KindPushButton);
+    FieldProperties expected = record;
+    (chooser == "comboColorFill" ? expected.fillColor : expected.borderColor) = stored;
+    FormDialogDriver driver(&record);
+    auto* box = driver.widget<ColorComboBox>(qPrintable(chooser));
+    driver.choose(qPrintable(chooser), "Transparent");
+    QTest::keyClick(box, Qt::Key_Down);
+    QCOMPARE(prompter.colorQuestions.size(), 1);
+    QCOMPARE(prompter.colorQuestions.at(0).initial, QColor(Qt::white));
+    QCOMPARE(box->currentText(), shown);
+    QCOMPARE(record, expected);
 }
 
 void tst_FormDialogProp::fixedSizePerTabAndKind_data()
