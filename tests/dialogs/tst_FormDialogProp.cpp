@@ -5,6 +5,7 @@
 #include "FormDialogDriver.h"
 #include "ScriptedPrompter.h"
 
+#include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -569,6 +570,7 @@ void tst_FormDialogProp::fixedSizePerTabAndKind_data()
     QTest::newRow("Options, list box") << 6 << 2 << QSize(500, 460);
     QTest::newRow("Options, signature") << 7 << 2 << QSize(455, 450);
     QTest::newRow("Options, kind 9") << 9 << 2 << QSize(455, 450);
+    QTest::newRow("Options, link") << 0 << 2 << QSize(355, 375);
     QTest::newRow("Actions, link") << 0 << 3 << QSize(455, 495);
 }
 
@@ -597,6 +599,13 @@ void tst_FormDialogProp::fixedSizePerTabAndKind()
     QCOMPARE(driver.dialog().size(), size);
     QCOMPARE(driver.dialog().minimumSize(), size);
     QCOMPARE(driver.dialog().maximumSize(), size);
+
+    // What the user sees at that size, for a look by eye.
+    const QPixmap shot = driver.dialog().grab();
+    QCOMPARE(shot.size(), size);
+    QDir().mkpath(TEST_BUILD_DIR "/screenshots");
+    const QString name = QString("FormDialogProp-kind%1-%2.png").arg(kind).arg(tabs->currentWidget()->objectName());
+    QVERIFY(shot.save(TEST_BUILD_DIR "/screenshots/" + name));
 }
 
 void tst_FormDialogProp::closingEndsTheRun_data()
