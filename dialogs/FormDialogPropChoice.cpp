@@ -8,20 +8,15 @@
 
 #include "FormDialogProp.h"
 
+#include "FieldFlags.h"
 #include "FieldProperties.h"
 #include "ui_FormDialogProp.h"
 
 namespace {
 
-// Choice flags (PDF Ff bits).
-constexpr int kCombo = 0x20000;
-constexpr int kEdit = 0x40000;
-constexpr int kSort = 0x80000;
-constexpr int kMultiSelect = 0x200000;
-constexpr int kDoNotSpellCheck = 0x400000;
-constexpr int kCommitOnSelChange = 0x4000000;
 // The bits the choice page owns; any other bit is kept.
-constexpr int kChoiceFlags = kCombo | kEdit | kSort | kMultiSelect | kDoNotSpellCheck | kCommitOnSelChange;
+constexpr int kChoiceFlags = FieldFlags::Combo | FieldFlags::Edit | FieldFlags::Sort | FieldFlags::MultiSelect
+    | FieldFlags::DoNotSpellCheck | FieldFlags::CommitOnSelChange;
 
 bool inRange(int index, std::size_t size)
 {
@@ -56,12 +51,12 @@ void FormDialogProp::fillChoicePage()
         list->addItem(text);
     if (inRange(p.selectedIndex, p.optionTexts.size()))
         list->setCurrentRow(p.selectedIndex);
-    m_ui->checkBox_listbox_sort->setChecked(p.fieldFlags & kSort);
+    m_ui->checkBox_listbox_sort->setChecked(p.fieldFlags & FieldFlags::Sort);
     if (p.fieldKind == FieldProperties::KindListBox)
-        m_ui->checkBox_listbox_mselect->setChecked(p.fieldFlags & kMultiSelect);
+        m_ui->checkBox_listbox_mselect->setChecked(p.fieldFlags & FieldFlags::MultiSelect);
     else
-        m_ui->checkBox_ComBox_text->setChecked(p.fieldFlags & kEdit);
-    m_ui->checkBox_listbox_commit->setChecked(p.fieldFlags & kCommitOnSelChange);
+        m_ui->checkBox_ComBox_text->setChecked(p.fieldFlags & FieldFlags::Edit);
+    m_ui->checkBox_listbox_commit->setChecked(p.fieldFlags & FieldFlags::CommitOnSelChange);
     m_ui->lineEdit_listbox->setText(p.value);
     m_ui->lineEdit_listbox_export->setText(p.exportValue);
 }
@@ -74,18 +69,18 @@ void FormDialogProp::checkBox_listbox(int)
     const Ui::FormDialogProp& ui = *m_ui;
     int flags = 0;
     if (p->fieldKind == FieldProperties::KindListBox) {
-        flags = kDoNotSpellCheck;
+        flags = FieldFlags::DoNotSpellCheck;
         if (ui.checkBox_listbox_mselect->isChecked())
-            flags |= kMultiSelect;
+            flags |= FieldFlags::MultiSelect;
     } else {
-        flags = kCombo;
+        flags = FieldFlags::Combo;
         if (ui.checkBox_ComBox_text->isChecked())
-            flags |= kEdit;
+            flags |= FieldFlags::Edit;
     }
     if (ui.checkBox_listbox_sort->isChecked())
-        flags |= kSort;
+        flags |= FieldFlags::Sort;
     if (ui.checkBox_listbox_commit->isChecked())
-        flags |= kCommitOnSelChange;
+        flags |= FieldFlags::CommitOnSelChange;
     p->fieldFlags = (p->fieldFlags & ~kChoiceFlags) | flags;
 }
 

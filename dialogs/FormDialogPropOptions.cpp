@@ -4,6 +4,7 @@
 #include "FormDialogProp.h"
 
 #include "ColorComboBox.h"
+#include "FieldFlags.h"
 #include "FieldProperties.h"
 #include "ui_FormDialogProp.h"
 
@@ -11,15 +12,9 @@
 
 namespace {
 
-// Text-field flags (PDF Ff bits).
-constexpr int kMultiline = 0x1000;
-constexpr int kPassword = 0x2000;
-constexpr int kDoNotSpellCheck = 0x400000;
-constexpr int kDoNotScroll = 0x800000;
-constexpr int kComb = 0x1000000;
-constexpr int kRichText = 0x2000000;
 // The bits the text-field page owns; any other bit (FileSelect, NoExport, ...) is kept.
-constexpr int kTextFieldFlags = kMultiline | kPassword | kDoNotSpellCheck | kDoNotScroll | kComb | kRichText;
+constexpr int kTextFieldFlags = FieldFlags::Multiline | FieldFlags::Password | FieldFlags::DoNotSpellCheck
+    | FieldFlags::DoNotScroll | FieldFlags::Comb | FieldFlags::RichText;
 
 // The push-button behaviour that has down and rollover captions.
 constexpr int kPushBehavior = 1;
@@ -175,18 +170,18 @@ void FormDialogProp::fillTextFieldPage()
     m_ui->comboBox_textfiled_aligment->setCurrentIndex(p.quadding);
     m_ui->plainTextEdit_textfield->setPlainText(p.value);
     // Comb goes by its bit alone, so a comb field that carries other bits stays one.
-    if (p.fieldFlags & kComb) {
+    if (p.fieldFlags & FieldFlags::Comb) {
         m_ui->spinBox_maxchar_comb->setValue(p.maxLength);
         m_ui->checkBox_comb_char->setChecked(true);
     } else if (p.maxLength > 0) {
         m_ui->spinBox_maxchar->setValue(p.maxLength);
         m_ui->checkBox_maxchar->setChecked(true);
     }
-    m_ui->checkBox_Password->setChecked(p.fieldFlags & kPassword);
-    m_ui->checkBox_MultipleLineText->setChecked(p.fieldFlags & kMultiline);
-    m_ui->checkBox_ScrollLongText->setChecked(!(p.fieldFlags & kDoNotScroll));
-    m_ui->checkBox_spelling->setChecked(!(p.fieldFlags & kDoNotSpellCheck));
-    m_ui->checkBox_AllowRichText->setChecked(p.fieldFlags & kRichText);
+    m_ui->checkBox_Password->setChecked(p.fieldFlags & FieldFlags::Password);
+    m_ui->checkBox_MultipleLineText->setChecked(p.fieldFlags & FieldFlags::Multiline);
+    m_ui->checkBox_ScrollLongText->setChecked(!(p.fieldFlags & FieldFlags::DoNotScroll));
+    m_ui->checkBox_spelling->setChecked(!(p.fieldFlags & FieldFlags::DoNotSpellCheck));
+    m_ui->checkBox_AllowRichText->setChecked(p.fieldFlags & FieldFlags::RichText);
     calculateTextFieldCheckBoxes();
     // A comb needs a cell count: one without a length takes the default value's.
     if (m_ui->checkBox_comb_char->isChecked() && p.maxLength == 0)
@@ -252,23 +247,23 @@ void FormDialogProp::calculateTextField(int)
         return;
     calculateTextFieldCheckBoxes();
     const Ui::FormDialogProp& ui = *m_ui;
-    int flags = kDoNotSpellCheck | kDoNotScroll;
+    int flags = FieldFlags::DoNotSpellCheck | FieldFlags::DoNotScroll;
     if (ui.checkBox_comb_char->isChecked()) {
         takeCountAsMaxLength(ui.spinBox_maxchar_comb);
-        flags |= kComb;
+        flags |= FieldFlags::Comb;
     } else {
         if (ui.checkBox_spelling->isChecked())
-            flags &= ~kDoNotSpellCheck;
+            flags &= ~FieldFlags::DoNotSpellCheck;
         if (ui.checkBox_ScrollLongText->isChecked())
-            flags &= ~kDoNotScroll;
+            flags &= ~FieldFlags::DoNotScroll;
         if (ui.checkBox_Password->isChecked())
-            flags |= kPassword;
+            flags |= FieldFlags::Password;
         if (ui.checkBox_MultipleLineText->isChecked())
-            flags |= kMultiline;
+            flags |= FieldFlags::Multiline;
         if (ui.checkBox_maxchar->isChecked())
             takeCountAsMaxLength(ui.spinBox_maxchar);
         if (ui.checkBox_AllowRichText->isChecked())
-            flags |= kRichText;
+            flags |= FieldFlags::RichText;
     }
     p->fieldFlags = (p->fieldFlags & ~kTextFieldFlags) | flags;
 }

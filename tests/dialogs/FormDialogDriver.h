@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 class FormDialogDriver
@@ -109,3 +110,21 @@ public:
 private:
     std::unique_ptr<FormDialogProp> m_dialog;
 };
+
+Q_DECLARE_METATYPE(FieldProperties)
+
+// A step of a user on the dialog, and the change it must make in the record: rows of tables.
+using DriverStep = std::function<void(FormDialogDriver&)>;
+using RecordChange = std::function<void(FieldProperties&)>;
+Q_DECLARE_METATYPE(DriverStep)
+Q_DECLARE_METATYPE(RecordChange)
+
+// Opens the record, takes the step and expects the record changed by exactly the change.
+inline void verifyStep(FieldProperties record, const DriverStep& step, const RecordChange& change)
+{
+    FieldProperties expected = record;
+    change(expected);
+    FormDialogDriver driver(&record);
+    step(driver);
+    QCOMPARE(record, expected);
+}

@@ -15,15 +15,6 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-#include <functional>
-
-Q_DECLARE_METATYPE(FieldProperties)
-
-using Edit = std::function<void(FormDialogDriver&)>;
-using Change = std::function<void(FieldProperties&)>;
-Q_DECLARE_METATYPE(Edit)
-Q_DECLARE_METATYPE(Change)
-
 namespace {
 
 const QStringList kStandardColors = { "Black", "White", "Red", "Dark red", "Green", "Dark green",
@@ -438,63 +429,58 @@ void tst_FormDialogProp::openAndCloseLeavesTheRecord()
 void tst_FormDialogProp::editsWriteAtOnce_data()
 {
     QTest::addColumn<int>("kind");
-    QTest::addColumn<Edit>("edit");
-    QTest::addColumn<Change>("change");
+    QTest::addColumn<DriverStep>("edit");
+    QTest::addColumn<RecordChange>("change");
 
-    QTest::newRow("name typed") << 1 << Edit([](FormDialogDriver& d) { d.type("lineEdit_name", "x"); })
-                                << Change([](FieldProperties& p) { p.name = "Field1x"; });
-    QTest::newRow("empty name") << 1 << Edit([](FormDialogDriver& d) {
+    QTest::newRow("name typed") << 1 << DriverStep([](FormDialogDriver& d) { d.type("lineEdit_name", "x"); })
+                                << RecordChange([](FieldProperties& p) { p.name = "Field1x"; });
+    QTest::newRow("empty name") << 1 << DriverStep([](FormDialogDriver& d) {
         d.type("lineEdit_name", QString());
         for (int i = 0; i < 6; ++i)
             QTest::keyClick(d.widget("lineEdit_name"), Qt::Key_Backspace);
-    }) << Change([](FieldProperties& p) { p.name.clear(); });
-    QTest::newRow("tooltip typed") << 2 << Edit([](FormDialogDriver& d) { d.type("lineEdit_tooltip", "Tip"); })
-                                   << Change([](FieldProperties& p) { p.tooltip = "Tip"; });
-    QTest::newRow("180 degrees") << 3 << Edit([](FormDialogDriver& d) { d.choose("comboBox_orientation", 2); })
-                                 << Change([](FieldProperties& p) { p.rotation = 180; });
-    QTest::newRow("270 degrees") << 5 << Edit([](FormDialogDriver& d) { d.choose("comboBox_orientation", 3); })
-                                 << Change([](FieldProperties& p) { p.rotation = 270; });
-    QTest::newRow("not visible") << 1 << Edit([](FormDialogDriver& d) { d.click("ch_visible"); })
-                                 << Change([](FieldProperties& p) { p.visible = false; });
-    QTest::newRow("not printed") << 6 << Edit([](FormDialogDriver& d) { d.click("ch_print"); })
-                                 << Change([](FieldProperties& p) { p.print = false; });
-    QTest::newRow("read only") << 4 << Edit([](FormDialogDriver& d) { d.click("ch_readonly"); })
-                               << Change([](FieldProperties& p) { p.readOnly = true; });
-    QTest::newRow("required") << 1 << Edit([](FormDialogDriver& d) { d.click("ch_required"); })
-                              << Change([](FieldProperties& p) { p.required = true; });
-    QTest::newRow("locked twice") << 2 << Edit([](FormDialogDriver& d) {
+    }) << RecordChange([](FieldProperties& p) { p.name.clear(); });
+    QTest::newRow("tooltip typed") << 2 << DriverStep([](FormDialogDriver& d) { d.type("lineEdit_tooltip", "Tip"); })
+                                   << RecordChange([](FieldProperties& p) { p.tooltip = "Tip"; });
+    QTest::newRow("180 degrees") << 3 << DriverStep([](FormDialogDriver& d) { d.choose("comboBox_orientation", 2); })
+                                 << RecordChange([](FieldProperties& p) { p.rotation = 180; });
+    QTest::newRow("270 degrees") << 5 << DriverStep([](FormDialogDriver& d) { d.choose("comboBox_orientation", 3); })
+                                 << RecordChange([](FieldProperties& p) { p.rotation = 270; });
+    QTest::newRow("not visible") << 1 << DriverStep([](FormDialogDriver& d) { d.click("ch_visible"); })
+                                 << RecordChange([](FieldProperties& p) { p.visible = false; });
+    QTest::newRow("not printed") << 6 << DriverStep([](FormDialogDriver& d) { d.click("ch_print"); })
+                                 << RecordChange([](FieldProperties& p) { p.print = false; });
+    QTest::newRow("read only") << 4 << DriverStep([](FormDialogDriver& d) { d.click("ch_readonly"); })
+                               << RecordChange([](FieldProperties& p) { p.readOnly = true; });
+    QTest::newRow("required") << 1 << DriverStep([](FormDialogDriver& d) { d.click("ch_required"); })
+                              << RecordChange([](FieldProperties& p) { p.required = true; });
+    QTest::newRow("locked twice") << 2 << DriverStep([](FormDialogDriver& d) {
         d.click("checkBox_locked");
         d.click("checkBox_locked");
-    }) << Change([](FieldProperties&) {});
-    QTest::newRow("link locked") << 0 << Edit([](FormDialogDriver& d) { d.click("checkBox_locked"); })
-                                 << Change([](FieldProperties& p) { p.locked = true; });
-    QTest::newRow("inset") << 1 << Edit([](FormDialogDriver& d) { d.choose("comboBox_linestyle", "Inset"); })
-                           << Change([](FieldProperties& p) { p.borderStyle = "I"; });
-    QTest::newRow("dashed") << 7 << Edit([](FormDialogDriver& d) { d.choose("comboBox_linestyle", "Dashed"); })
-                            << Change([](FieldProperties& p) { p.borderStyle = "D"; });
-    QTest::newRow("thick") << 5 << Edit([](FormDialogDriver& d) { d.choose("comboBox_thickness", "Thick"); })
-                           << Change([](FieldProperties& p) { p.borderWidth = 3; });
-    QTest::newRow("transparent fill") << 1 << Edit([](FormDialogDriver& d) {
+    }) << RecordChange([](FieldProperties&) {});
+    QTest::newRow("link locked") << 0 << DriverStep([](FormDialogDriver& d) { d.click("checkBox_locked"); })
+                                 << RecordChange([](FieldProperties& p) { p.locked = true; });
+    QTest::newRow("inset") << 1 << DriverStep([](FormDialogDriver& d) { d.choose("comboBox_linestyle", "Inset"); })
+                           << RecordChange([](FieldProperties& p) { p.borderStyle = "I"; });
+    QTest::newRow("dashed") << 7 << DriverStep([](FormDialogDriver& d) { d.choose("comboBox_linestyle", "Dashed"); })
+                            << RecordChange([](FieldProperties& p) { p.borderStyle = "D"; });
+    QTest::newRow("thick") << 5 << DriverStep([](FormDialogDriver& d) { d.choose("comboBox_thickness", "Thick"); })
+                           << RecordChange([](FieldProperties& p) { p.borderWidth = 3; });
+    QTest::newRow("transparent fill") << 1 << DriverStep([](FormDialogDriver& d) {
         d.choose("comboColorFill", "Transparent");
-    }) << Change([](FieldProperties& p) { p.fillColor = QColor(0, 0, 0, 0); });
-    QTest::newRow("blue border") << 3 << Edit([](FormDialogDriver& d) { d.choose("comboColorBorder", "Blue"); })
-                                 << Change([](FieldProperties& p) { p.borderColor = Qt::blue; });
-    QTest::newRow("link colour") << 0 << Edit([](FormDialogDriver& d) { d.choose("comboColorLink", "Dark green"); })
-                                 << Change([](FieldProperties& p) { p.borderColor = Qt::darkGreen; });
+    }) << RecordChange([](FieldProperties& p) { p.fillColor = QColor(0, 0, 0, 0); });
+    QTest::newRow("blue border") << 3 << DriverStep([](FormDialogDriver& d) { d.choose("comboColorBorder", "Blue"); })
+                                 << RecordChange([](FieldProperties& p) { p.borderColor = Qt::blue; });
+    QTest::newRow("link colour") << 0 << DriverStep([](FormDialogDriver& d) { d.choose("comboColorLink", "Dark green"); })
+                                 << RecordChange([](FieldProperties& p) { p.borderColor = Qt::darkGreen; });
 }
 
 void tst_FormDialogProp::editsWriteAtOnce()
 {
     QFETCH(int, kind);
-    QFETCH(Edit, edit);
-    QFETCH(Change, change);
+    QFETCH(DriverStep, edit);
+    QFETCH(RecordChange, change);
 
-    FieldProperties record = field(kind);
-    FieldProperties expected = record;
-    change(expected);
-    FormDialogDriver driver(&record);
-    edit(driver);
-    QCOMPARE(record, expected);
+    verifyStep(field(kind), edit, change);
 }
 
 void tst_FormDialogProp::colourPassedOverInTheOpenListIsNotTaken()
@@ -610,16 +596,16 @@ void tst_FormDialogProp::fixedSizePerTabAndKind()
 
 void tst_FormDialogProp::closingEndsTheRun_data()
 {
-    QTest::addColumn<Edit>("closeIt");
+    QTest::addColumn<DriverStep>("closeIt");
 
-    QTest::newRow("Close") << Edit([](FormDialogDriver& d) { d.close(); });
-    QTest::newRow("Escape") << Edit([](FormDialogDriver& d) { QTest::keyClick(&d.dialog(), Qt::Key_Escape); });
-    QTest::newRow("close box") << Edit([](FormDialogDriver& d) { d.dialog().close(); });
+    QTest::newRow("Close") << DriverStep([](FormDialogDriver& d) { d.close(); });
+    QTest::newRow("Escape") << DriverStep([](FormDialogDriver& d) { QTest::keyClick(&d.dialog(), Qt::Key_Escape); });
+    QTest::newRow("close box") << DriverStep([](FormDialogDriver& d) { d.dialog().close(); });
 }
 
 void tst_FormDialogProp::closingEndsTheRun()
 {
-    QFETCH(Edit, closeIt);
+    QFETCH(DriverStep, closeIt);
 
     FieldProperties record = field(FieldProperties::KindTextField);
     FormDialogDriver driver(&record);

@@ -7,15 +7,6 @@
 #include <QSpinBox>
 #include <QtTest>
 
-#include <functional>
-
-Q_DECLARE_METATYPE(FieldProperties)
-
-using Edit = std::function<void(FormDialogDriver&)>;
-using Change = std::function<void(FieldProperties&)>;
-Q_DECLARE_METATYPE(Edit)
-Q_DECLARE_METATYPE(Change)
-
 namespace {
 
 FieldProperties field(int kind)
@@ -82,61 +73,56 @@ void tst_FormDialogPropOptions::pushButtonCaptionsShowForPushOnly()
 void tst_FormDialogPropOptions::editsWriteAtOnce_data()
 {
     QTest::addColumn<int>("kind");
-    QTest::addColumn<Edit>("edit");
-    QTest::addColumn<Change>("change");
+    QTest::addColumn<DriverStep>("edit");
+    QTest::addColumn<RecordChange>("change");
 
-    QTest::newRow("up caption") << 2 << Edit([](FormDialogDriver& d) { d.type("lineEdit_label", "OK"); })
-                                << Change([](FieldProperties& p) { p.caption = "OK"; });
-    QTest::newRow("down caption") << 2 << Edit([](FormDialogDriver& d) {
+    QTest::newRow("up caption") << 2 << DriverStep([](FormDialogDriver& d) { d.type("lineEdit_label", "OK"); })
+                                << RecordChange([](FieldProperties& p) { p.caption = "OK"; });
+    QTest::newRow("down caption") << 2 << DriverStep([](FormDialogDriver& d) {
         d.choose("comboBox_button_behavior", "Push");
         d.type("lineEdit_label_down", "Pressed");
-    }) << Change([](FieldProperties& p) {
+    }) << RecordChange([](FieldProperties& p) {
         p.highlightMode = 1;
         p.downCaption = "Pressed";
     });
-    QTest::newRow("rollover caption") << 2 << Edit([](FormDialogDriver& d) {
+    QTest::newRow("rollover caption") << 2 << DriverStep([](FormDialogDriver& d) {
         d.choose("comboBox_button_behavior", "Push");
         d.type("lineEdit_label_roll", "Over");
-    }) << Change([](FieldProperties& p) {
+    }) << RecordChange([](FieldProperties& p) {
         p.highlightMode = 1;
         p.rolloverCaption = "Over";
     });
-    QTest::newRow("checked by default") << 3 << Edit([](FormDialogDriver& d) { d.click("checkBox_Check_Def"); })
-                                        << Change([](FieldProperties& p) { p.checked = true; });
-    QTest::newRow("link thickness") << 0 << Edit([](FormDialogDriver& d) {
+    QTest::newRow("checked by default") << 3 << DriverStep([](FormDialogDriver& d) { d.click("checkBox_Check_Def"); })
+                                        << RecordChange([](FieldProperties& p) { p.checked = true; });
+    QTest::newRow("link thickness") << 0 << DriverStep([](FormDialogDriver& d) {
         auto* spin = d.widget<QSpinBox>("spinBox_link");
         spin->setFocus();
         QTest::keyClick(spin, Qt::Key_Up);
         QTest::keyClick(spin, Qt::Key_Up);
-    }) << Change([](FieldProperties& p) { p.linkBorderWidth = 2; });
-    QTest::newRow("link dashed") << 0 << Edit([](FormDialogDriver& d) { d.choose("comboBox_link_linestyle", "Dashed"); })
-                                 << Change([](FieldProperties& p) { p.borderStyle = "D"; });
-    QTest::newRow("link underline") << 0 << Edit([](FormDialogDriver& d) {
+    }) << RecordChange([](FieldProperties& p) { p.linkBorderWidth = 2; });
+    QTest::newRow("link dashed") << 0 << DriverStep([](FormDialogDriver& d) { d.choose("comboBox_link_linestyle", "Dashed"); })
+                                 << RecordChange([](FieldProperties& p) { p.borderStyle = "D"; });
+    QTest::newRow("link underline") << 0 << DriverStep([](FormDialogDriver& d) {
         d.choose("comboBox_link_linestyle", "Underline");
-    }) << Change([](FieldProperties& p) { p.borderStyle = "U"; });
-    QTest::newRow("link highlight none") << 0 << Edit([](FormDialogDriver& d) {
+    }) << RecordChange([](FieldProperties& p) { p.borderStyle = "U"; });
+    QTest::newRow("link highlight none") << 0 << DriverStep([](FormDialogDriver& d) {
         d.choose("comboBox_link_highlight", "None");
-    }) << Change([](FieldProperties& p) { p.highlightMode = 0; });
-    QTest::newRow("link highlight insert") << 0 << Edit([](FormDialogDriver& d) {
+    }) << RecordChange([](FieldProperties& p) { p.highlightMode = 0; });
+    QTest::newRow("link highlight insert") << 0 << DriverStep([](FormDialogDriver& d) {
         d.choose("comboBox_link_highlight", "Insert");
-    }) << Change([](FieldProperties& p) { p.highlightMode = 3; });
+    }) << RecordChange([](FieldProperties& p) { p.highlightMode = 3; });
 }
 
 void tst_FormDialogPropOptions::editsWriteAtOnce()
 {
     QFETCH(int, kind);
-    QFETCH(Edit, edit);
-    QFETCH(Change, change);
+    QFETCH(DriverStep, edit);
+    QFETCH(RecordChange, change);
 
+    // "Outline" on both pages, so that every other entry is a change.
     FieldProperties record = field(kind);
-    record.highlightMode = 1;
-    if (kind == FieldProperties::KindPushButton)
-        record.highlightMode = 0;
-    FieldProperties expected = record;
-    change(expected);
-    FormDialogDriver driver(&record);
-    edit(driver);
-    QCOMPARE(record, expected);
+    record.highlightMode = 2;
+    verifyStep(record, edit, change);
 }
 
 void tst_FormDialogPropOptions::pagesShowTheRecord_data()
