@@ -11,6 +11,16 @@
 
 namespace {
 
+// The dialog's fixed size per tab; "Options" depends on the field kind.
+constexpr QSize kGeneralSize(455, 380);
+constexpr QSize kAppearanceSize(455, 300);
+constexpr QSize kActionsSize(455, 495);
+constexpr QSize kTextFieldOptionsSize(570, 460);
+constexpr QSize kCheckOptionsSize(450, 250);
+constexpr QSize kChoiceOptionsSize(500, 460);
+constexpr QSize kLinkOptionsSize(355, 375);
+constexpr QSize kOtherOptionsSize(455, 450);
+
 // Entries of the orientation, line-style and hidden style choosers, in their order.
 const std::array<int, 4> kRotations = { 0, 90, 180, 270 };
 const std::array<const char*, 5> kBorderStyles = { "S", "D", "U", "B", "I" };
@@ -60,12 +70,15 @@ FormDialogProp::FormDialogProp(QWidget* parent)
     connectOptionPages();
     setUpColorChoosers();
     hideUnusedWidgets();
+    // The first size can still be changed by the user, until the first change of tab.
     m_ui->tabWidget->setCurrentWidget(m_ui->tab);
-    resize(455, 380);
+    resize(kGeneralSize);
     m_ui->pushButton_action_edit->setEnabled(false);
     m_ui->pushButton_action_delete->setEnabled(false);
     m_ui->pushButton_action_up->hide();
     m_ui->pushButton_action_down->hide();
+    connect(m_ui->pushButton_action_up, &QPushButton::clicked, this, &FormDialogProp::pushButton_action_up);
+    connect(m_ui->pushButton_action_down, &QPushButton::clicked, this, &FormDialogProp::pushButton_action_down);
 }
 
 FormDialogProp::~FormDialogProp() = default;
@@ -224,32 +237,27 @@ void FormDialogProp::fillActionTree()
     ActionTree::fill(m_ui->treeWidget_action, m_props->actions);
 }
 
-void FormDialogProp::addActionItem(QTreeWidgetItem* triggerItem, const pdf_action_t& action)
-{
-    ActionTree::addActionItem(triggerItem, action);
-}
-
 QSize FormDialogProp::fixedSizeOf(const QWidget* tab) const
 {
     if (tab == m_ui->tab)
-        return QSize(455, 380);
+        return kGeneralSize;
     if (tab == m_ui->tab_4)
-        return QSize(455, 300);
+        return kAppearanceSize;
     if (tab == m_ui->tab_3)
-        return QSize(455, 495);
+        return kActionsSize;
     switch (m_props ? m_props->fieldKind : -1) {
     case FieldProperties::KindTextField:
-        return QSize(570, 460);
+        return kTextFieldOptionsSize;
     case FieldProperties::KindCheckBox:
     case FieldProperties::KindRadioButton:
-        return QSize(450, 250);
+        return kCheckOptionsSize;
     case FieldProperties::KindComboBox:
     case FieldProperties::KindListBox:
-        return QSize(500, 460);
+        return kChoiceOptionsSize;
     case FieldProperties::KindLink:
-        return QSize(355, 375);
+        return kLinkOptionsSize;
     default:
-        return QSize(455, 450);
+        return kOtherOptionsSize;
     }
 }
 
@@ -262,6 +270,10 @@ void FormDialogProp::CloseForm(bool)
 {
     close();
 }
+
+void FormDialogProp::pushButton_action_up(bool) { }
+
+void FormDialogProp::pushButton_action_down(bool) { }
 
 void FormDialogProp::textChanged_lineEdit_name(const QString& text)
 {

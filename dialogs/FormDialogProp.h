@@ -26,8 +26,6 @@ class QColor;
 class QListWidgetItem;
 class QSize;
 class QSpinBox;
-class QTreeWidgetItem;
-class pdf_action_t;
 namespace Ui {
 class FormDialogProp;
 }
@@ -50,6 +48,9 @@ public:
 private slots:
     void tabCurrentChanged(int index);
     void CloseForm(bool checked);
+    // Actions keep their list order: these buttons stay hidden and do nothing.
+    void pushButton_action_up(bool checked);
+    void pushButton_action_down(bool checked);
 
     // General tab and the bar below the tabs
     void textChanged_lineEdit_name(const QString& text);
@@ -111,7 +112,6 @@ private:
     void setUpKind();
     void fillCommonWidgets();
     void fillActionTree();
-    void addActionItem(QTreeWidgetItem* triggerItem, const pdf_action_t& action);
     QSize fixedSizeOf(const QWidget* tab) const;
 
     void fillPushButtonPage();
