@@ -138,6 +138,8 @@ void FormDialogProp::hideUnusedWidgets()
 
 void FormDialogProp::setFieldProperties(FieldProperties* props)
 {
+    if (!props)
+        return;
     m_props = props;
     m_loading = true;
     setUpKind();
