@@ -97,6 +97,16 @@ QString Shape::typeName(int type)
     }
 }
 
+void Shape::registerMetaTypes()
+{
+    static const bool registered = [] {
+        qRegisterMetaType<Shape>();
+        qRegisterMetaType<Shape::Type>();
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+
 void Shape::setRect(const QRect& rect)
 {
     m_displayRect = rect;
