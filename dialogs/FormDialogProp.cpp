@@ -73,12 +73,7 @@ FormDialogProp::FormDialogProp(QWidget* parent)
     // The first size can still be changed by the user, until the first change of tab.
     m_ui->tabWidget->setCurrentWidget(m_ui->tab);
     resize(kGeneralSize);
-    m_ui->pushButton_action_edit->setEnabled(false);
-    m_ui->pushButton_action_delete->setEnabled(false);
-    m_ui->pushButton_action_up->hide();
-    m_ui->pushButton_action_down->hide();
-    connect(m_ui->pushButton_action_up, &QPushButton::clicked, this, &FormDialogProp::pushButton_action_up);
-    connect(m_ui->pushButton_action_down, &QPushButton::clicked, this, &FormDialogProp::pushButton_action_down);
+    setUpActionsTab();
 }
 
 FormDialogProp::~FormDialogProp() = default;
@@ -134,6 +129,17 @@ void FormDialogProp::hideUnusedWidgets()
     m_ui->comboBox_Radio_style->hide();
     m_ui->comboBox_Check_style->hide();
     m_ui->groupBox_2->hide();
+}
+
+void FormDialogProp::setUpActionsTab()
+{
+    // Edit and Delete wait for a click on an action.
+    m_ui->pushButton_action_edit->setEnabled(false);
+    m_ui->pushButton_action_delete->setEnabled(false);
+    m_ui->pushButton_action_up->hide();
+    m_ui->pushButton_action_down->hide();
+    connect(m_ui->pushButton_action_up, &QPushButton::clicked, this, &FormDialogProp::pushButton_action_up);
+    connect(m_ui->pushButton_action_down, &QPushButton::clicked, this, &FormDialogProp::pushButton_action_down);
 }
 
 void FormDialogProp::setFieldProperties(FieldProperties* props)

@@ -108,6 +108,7 @@ private:
     void connectGeneralAndAppearance();
     void connectOptionPages();
     void hideUnusedWidgets();
+    void setUpActionsTab();
 
     void setUpKind();
     void fillCommonWidgets();
