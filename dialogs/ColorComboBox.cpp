@@ -74,6 +74,8 @@ void ColorComboBox::setColorDialogEnabled(bool enabled)
 {
     if (enabled == m_colorDialogEnabled)
         return;
+    // Set first: the current-index handler must know "More..." for what it is.
+    m_colorDialogEnabled = enabled;
     if (enabled) {
         addItem(tr("More..."));
         // Only the user chooses "More..."; an otherwise empty box selects nothing.
@@ -82,7 +84,6 @@ void ColorComboBox::setColorDialogEnabled(bool enabled)
     } else {
         removeItem(count() - 1);
     }
-    m_colorDialogEnabled = enabled;
 }
 
 void ColorComboBox::insertColor(int index, const QColor& color, const QString& name)

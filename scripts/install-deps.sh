@@ -10,6 +10,11 @@ packages=(
   clang-14 libclang-rt-14-dev
   qpdf poppler-utils ghostscript python3-pikepdf mupdf-tools
   fonts-dejavu-core fonts-urw-base35
+  # The password store: QtKeychain loads libsecret at run time (nothing depends on it);
+  # the keyring tests run gnome-keyring on a private session bus. Never dbus-x11: with
+  # it libsecret autolaunches a bus and an unlock prompt on X.
+  qtkeychain-qt5-dev libsecret-1-0
+  gnome-keyring dbus-daemon dbus-bin dbus-user-session
 )
 
 missing=()

@@ -72,6 +72,7 @@ private slots:
     void activatedOnTheClosedBox();
     void moreAddsUserColors();
     void moreCancelledReturnsToPrevious();
+    void moreAloneSelectsNothing();
     void swatchesShowTheColor();
 };
 
@@ -308,6 +309,23 @@ void tst_ColorComboBox::moreCancelledReturnsToPrevious()
     QCOMPARE(colorAt(spies.activated, 0), QColor(10, 20, 30));
     QCOMPARE(spies.highlighted.count(), 0);
     QCOMPARE(prompter.colorQuestions.size(), 3);
+}
+
+// A chooser that holds nothing but "More..." has nothing to return to when it is cancelled.
+void tst_ColorComboBox::moreAloneSelectsNothing()
+{
+    ScriptedPrompter prompter; // no answers: cancelled
+    ColorComboBox combo;
+    combo.setColorDialogEnabled(true);
+    QCOMPARE(combo.currentIndex(), -1);
+    QTest::keyClick(&combo, Qt::Key_Down);
+    QCOMPARE(prompter.colorQuestions.size(), 1);
+    QCOMPARE(combo.currentIndex(), -1);
+    QVERIFY(!combo.currentColor().isValid());
+
+    combo.insertColor(5, Qt::red, "Red");
+    QCOMPARE(combo.currentText(), QStringLiteral("Red"));
+    QCOMPARE(combo.itemText(1), QStringLiteral("More..."));
 }
 
 void tst_ColorComboBox::swatchesShowTheColor()

@@ -4,6 +4,7 @@
 #include <QColorDialog>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -14,13 +15,16 @@
 
 namespace {
 
-// Answers the next modal dialog: polls for it from the event loop the dialog runs, hands
-// it to the answer (which must close it) and gives up after a few seconds, so a dialog
-// that never shows fails the test instead of hanging it.
+const int kShowsWithinMs = 5000;
+const int kClosesWithinMs = 2000;
+
+// Answers the next modal dialog from the event loop that the dialog runs: polls for it,
+// hands it to the answer, which must close it, and closes it by force when the answer did
+// not, so a dialog that does not go as planned fails the test instead of hanging it.
 class ModalAnswer : public QObject
 {
 public:
-    explicit ModalAnswer(std::function<void(QWidget*)> answer)
+    explicit ModalAnswer(std::function<void(QDialog*)> answer)
         : m_answer(std::move(answer))
     {
         m_clock.start();
@@ -28,24 +32,31 @@ public:
         connect(&m_timer, &QTimer::timeout, this, &ModalAnswer::poll);
         m_timer.start();
     }
-    bool answered() const { return m_answered; }
+    // Answered, and closed by the answer.
+    bool answered() const { return m_answered && !m_forced; }
 
 private:
     void poll()
     {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            m_timer.stop();
+        auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!m_answered && modal) {
             m_answered = true;
+            m_answeredAt = m_clock.elapsed();
             m_answer(modal);
-        } else if (m_clock.elapsed() > 5000) {
+        } else if (m_answered && modal && m_clock.elapsed() - m_answeredAt > kClosesWithinMs) {
+            m_forced = true;
+            modal->done(QDialog::Rejected);
+        } else if (m_answered ? !modal : m_clock.elapsed() > kShowsWithinMs) {
             m_timer.stop();
         }
     }
 
-    std::function<void(QWidget*)> m_answer;
+    std::function<void(QDialog*)> m_answer;
     QTimer m_timer;
     QElapsedTimer m_clock;
+    qint64 m_answeredAt = 0;
     bool m_answered = false;
+    bool m_forced = false;
 };
 
 } // namespace
@@ -99,8 +110,7 @@ void tst_Prompter::execReturnsTheDialogsResult()
     QFETCH(int, how);
     QFETCH(int, result);
     QMessageBox box(QMessageBox::Question, "Orvella", "Save?", QMessageBox::Yes | QMessageBox::No);
-    ModalAnswer answer([how](QWidget* modal) {
-        auto* dialog = qobject_cast<QDialog*>(modal);
+    ModalAnswer answer([how](QDialog* dialog) {
         if (how == 0)
             dialog->accept();
         else if (how == 1)
@@ -141,15 +151,21 @@ void tst_Prompter::fileDialogs()
     QString caption, folder;
     QStringList filters;
     bool keepsLinks = false;
-    ModalAnswer answer([&](QWidget* modal) {
+    ModalAnswer answer([&](QDialog* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog)
+            return;
         caption = dialog->windowTitle();
         folder = dialog->directory().absolutePath();
         filters = dialog->nameFilters();
         keepsLinks = dialog->testOption(QFileDialog::DontResolveSymlinks);
-        dialog->selectFile(chosen);
+        // Typed into the name field: selectFile() leaves the field alone while it has focus.
+        if (auto* name = dialog->findChild<QLineEdit*>("fileNameEdit"))
+            name->setText(chosen);
+        else
+            dialog->selectFile(chosen);
         if (accept)
-            static_cast<QDialog*>(dialog)->accept(); // QFileDialog's own is protected
+            modal->accept(); // QFileDialog's own accept() is protected
         else
             dialog->reject();
     });
@@ -176,8 +192,10 @@ void tst_Prompter::colorDialog()
     QFETCH(bool, accept);
     QWidget parent;
     QColor shown;
-    ModalAnswer answer([&](QWidget* modal) {
+    ModalAnswer answer([&](QDialog* modal) {
         auto* dialog = qobject_cast<QColorDialog*>(modal);
+        if (!dialog)
+            return;
         shown = dialog->currentColor();
         if (accept)
             dialog->accept();
