@@ -35,8 +35,8 @@
 #include "UndoRecord.h"
 #include "UndoStack.h"
 
-#include <QBrush>
 #include <QHash>
+#include <QImage>
 #include <QList>
 #include <QMenu>
 #include <QPointer>
@@ -304,6 +304,12 @@ private:
     void paintShape(QPainter& painter, const Shape& shape, QRect& r, const PaintOptions& options);
     void paintDecorations(QPainter& painter, const PaintOptions& options);
     void paintSelection(QPainter& painter, const Shape& shape, const QRect& r);
+    struct DotStrips
+    {
+        QImage across;
+        QImage down;
+    };
+    const DotStrips& dotStripsFor(const QColor& colour);
     void paintDottedFrame(QPainter& painter, const QRect& r, const QColor& colour);
     void paintCropBox(QPainter& painter, double zoom);
     void paintPath(QPainter& painter, const Shape& shape, const PaintOptions& options);
@@ -345,8 +351,8 @@ private:
     QList<Shape> m_shapes;
     // Glyphs rendered during one paintPage, shared by its text shapes; empty between passes.
     GlyphCache m_glyphCache;
-    // The selection frames' dot textures by colour, for the same pass.
-    QHash<QRgb, QBrush> m_frameBrushes;
+    // The selection frames' dotted strips by colour, for the same pass.
+    QHash<QRgb, DotStrips> m_dotStrips;
     int m_currentIndex = -1;
     int m_dragIndex = -1;
     int m_hoverIndex = -1;

@@ -103,7 +103,7 @@ void DocPage::paintPage(QPainter& painter, const QRegion& region, const PaintOpt
             paintShapeWithFrame(painter, scaled, i, options);
     }
     m_glyphCache.clear();
-    m_frameBrushes.clear();
+    m_dotStrips.clear();
     if (options.decorations)
         paintDecorations(painter, options);
 }
@@ -158,29 +158,73 @@ void DocPage::paintShape(QPainter& painter, const Shape& shape, QRect& r,
     }
 }
 
-// The frame a one-pixel dotted pen draws around r (a dot every third pixel, its right and
-// bottom one pixel beyond r's), filled through a small texture instead of stroked: the
-// toolkit strokes dashes about twenty times slower, and a drag of a large selection
-// repaints every frame on each move.
+namespace {
+
+// Dots are drawn from strips this long; longer runs take several pieces.
+constexpr int kDotStripLength = 1024;
+
+int dotPhase(qint64 v)
+{
+    return int(((v % 3) + 3) % 3);
+}
+
+// One edge of a dotted frame: a dot wherever x + y is a multiple of 3, as the toolkit's
+// one-pixel dotted pen spaces them.
+void drawDotRun(QPainter& painter, const QImage& strip, const QRect& run, bool across)
+{
+    if (run.isEmpty())
+        return;
+    const qint64 first = across ? run.left() : run.top();
+    const qint64 last = across ? run.right() : run.bottom();
+    for (qint64 at = first; at <= last; at += kDotStripLength) {
+        const int n = int(std::min<qint64>(kDotStripLength, last - at + 1));
+        if (across) {
+            const int s = dotPhase(at + run.top());
+            painter.drawImage(QPoint(int(at), run.top()), strip, QRect(s, 0, n, 1));
+        } else {
+            const int s = dotPhase(at + run.left());
+            painter.drawImage(QPoint(run.left(), int(at)), strip, QRect(0, s, 1, n));
+        }
+    }
+}
+
+} // namespace
+
+const DocPage::DotStrips& DocPage::dotStripsFor(const QColor& colour)
+{
+    auto found = m_dotStrips.constFind(colour.rgba());
+    if (found != m_dotStrips.constEnd())
+        return *found;
+    DotStrips strips { QImage(kDotStripLength + 2, 1, QImage::Format_ARGB32_Premultiplied),
+                       QImage(1, kDotStripLength + 2, QImage::Format_ARGB32_Premultiplied) };
+    strips.across.fill(Qt::transparent);
+    strips.down.fill(Qt::transparent);
+    const QRgb dot = qPremultiply(colour.rgba());
+    for (int i = 0; i < kDotStripLength + 2; i += 3) {
+        strips.across.setPixel(i, 0, dot);
+        strips.down.setPixel(0, i, dot);
+    }
+    return *m_dotStrips.insert(colour.rgba(), strips);
+}
+
+// The frame a one-pixel dotted pen draws around r (its right and bottom one pixel beyond
+// r's), blitted from dotted strips instead of stroked: the toolkit strokes dashes about
+// twenty times slower, and a drag of a large selection repaints every frame on each move.
+// Only what the painter's device shows is drawn, however far the frame reaches.
 void DocPage::paintDottedFrame(QPainter& painter, const QRect& r, const QColor& colour)
 {
-    auto found = m_frameBrushes.constFind(colour.rgba());
-    if (found == m_frameBrushes.constEnd()) {
-        QImage dots(3, 3, QImage::Format_ARGB32_Premultiplied);
-        dots.fill(Qt::transparent);
-        const QRgb dot = qPremultiply(colour.rgba());
-        for (int i = 0; i < 3; ++i)
-            dots.setPixel(i, (3 - i) % 3, dot);
-        found = m_frameBrushes.insert(colour.rgba(), QBrush(dots));
-    }
-    const QBrush& brush = *found;
     const qint64 w = qint64(r.width()) + 1, h = qint64(r.height()) + 1;
-    if (w <= 0 || h <= 0 || w > INT_MAX || h > INT_MAX)
+    if (w <= 0 || h <= 0 || w > INT_MAX || h > INT_MAX || !painter.device())
         return;
-    painter.fillRect(QRect(r.left(), r.top(), int(w), 1), brush);
-    painter.fillRect(QRect(r.left(), r.bottom() + 1, int(w), 1), brush);
-    painter.fillRect(QRect(r.left(), r.top(), 1, int(h)), brush);
-    painter.fillRect(QRect(r.right() + 1, r.top(), 1, int(h)), brush);
+    const DotStrips& strips = dotStripsFor(colour);
+    const QRect device(0, 0, painter.device()->width(), painter.device()->height());
+    const QRect visible = painter.transform().inverted().mapRect(device);
+    const int right = int(std::min<qint64>(qint64(r.right()) + 1, INT_MAX));
+    const int bottom = int(std::min<qint64>(qint64(r.bottom()) + 1, INT_MAX));
+    drawDotRun(painter, strips.across, QRect(r.left(), r.top(), int(w), 1) & visible, true);
+    drawDotRun(painter, strips.across, QRect(r.left(), bottom, int(w), 1) & visible, true);
+    drawDotRun(painter, strips.down, QRect(r.left(), r.top(), 1, int(h)) & visible, false);
+    drawDotRun(painter, strips.down, QRect(right, r.top(), 1, int(h)) & visible, false);
 }
 
 void DocPage::paintSelection(QPainter& painter, const Shape& shape, const QRect& r)

@@ -546,7 +546,7 @@ void tst_Shape::renderTextScalesWithZoom()
     QVERIFY(!s.isDirty());
     const QImage at1 = s.image();
     QCOMPARE(at1.size(), QSize(100, 50));
-    QCOMPARE(at1.format(), QImage::Format_ARGB32);
+    QCOMPARE(at1.format(), QImage::Format_ARGB32_Premultiplied); // painted as it is
     const QRect ink1 = inkBox(at1);
     QVERIFY(ink1.isValid());
     // H at 24 px stands about 17 px above the baseline at y 30.
