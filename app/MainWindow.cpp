@@ -6,6 +6,7 @@
 #include "ColorComboBox.h"
 #include "Document.h"
 #include "ProgramGlobals.h"
+#include "QPDFParser.h"
 #include "QtFontComboBox.h"
 #include "ui_MainWindow.h"
 
@@ -71,13 +72,17 @@ MainWindow::MainWindow(QWidget* parent)
     , ui(new Ui_MainWindow)
 {
     initResources();
+    messageBox.setObjectName(QStringLiteral("messageBox"));
     messageBox.setWindowTitle(productName);
+    saveChangesBox.setObjectName(QStringLiteral("saveChangesBox"));
     saveChangesBox.setWindowTitle(productName);
     ui->setupUi(this);
     setWindowTitle(productName);
     disableActionsWithoutSlot();
 
     document = new Document(nullptr, kDocumentWidth, kDocumentHeight);
+    document->setFieldPropertiesEditor(&fieldPropertiesEditor);
+    connect(&pdfThread, &PdfThread::endRead, this, &MainWindow::updateDoc);
 
     scrollArea = new QScrollArea;
     scrollArea->setAlignment(Qt::AlignCenter);
@@ -97,8 +102,13 @@ MainWindow::MainWindow(QWidget* parent)
     updating = false;
 }
 
+// The loader goes first, then the importer: nothing may still reach the document when it
+// is deleted.
 MainWindow::~MainWindow()
 {
+    pdfThread.cancelAndJoin();
+    delete parser;
+    parser = nullptr;
     saveSettings();
     delete fontCombo;
     delete colorCombo;
@@ -205,6 +215,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
+    // Closed when the loader reports back (isExit, updateDoc).
+    pdfThread.stopProcess();
     event->ignore();
 }
 

@@ -15,6 +15,8 @@
 // still to come.
 
 #include "AppLimits.h"
+#include "FormDialogPropEditor.h"
+#include "PdfThread.h"
 #include "SettingsStore.h"
 
 #include <QMainWindow>
@@ -25,6 +27,7 @@ class ColorComboBox;
 class Document;
 class QAction;
 class QDockWidget;
+class QPDFParser;
 class QScrollArea;
 class QtFontComboBox;
 class Ui_MainWindow;
@@ -42,6 +45,12 @@ public:
     // writes those globals calls it first.
     void settlePasswords(int timeoutMs = AppLimits::kPasswordWaitMs);
 
+    // Opens the PDF file as the document: its pages are created and the first imported at
+    // once, the rest by the loader thread. True when it opened; otherwise "ERROR Load
+    // File!" is shown and a blank page replaces the document, the title and file name
+    // kept. A loader still running is stopped and joined first.
+    bool openFile(const QString& path);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -56,6 +65,9 @@ private slots:
     void main_visibilityChanged(bool visible);
     void fonts_visibilityChanged(bool visible);
     void tools_visibilityChanged(bool visible);
+    void updateDoc();
+    void updatePage(int index);
+    void isExit();
 
 private:
     void createFontToolBar();
@@ -68,11 +80,14 @@ private:
     void newBlankDocument();
     void refreshFontCombo();
     void centreDocument();
+    void failOpen();
+    void takeDocumentInfo();
 
     bool fromPrinter = false;
     bool loaderIdle = true;
     bool closeRequested = false;
     bool openRequested = false;
+    QPDFParser* parser = nullptr; // owned
     Ui_MainWindow* ui; // owned
     QScrollArea* scrollArea = nullptr;
     QMessageBox messageBox;
@@ -92,5 +107,11 @@ private:
     QString openpath;
     QString openimagepath;
     QString programDir;
+    // Runs started and endRead reports seen: a run stopped for a new open still reports
+    // its end after the new run has begun, and that report must not end the new one.
+    int loaderRunsStarted = 0;
+    int loaderRunsEnded = 0;
     SettingsStore settingsStore;
+    FormDialogPropEditor fieldPropertiesEditor; // lent to the document
+    PdfThread pdfThread;
 };

@@ -4,10 +4,12 @@
 #include "MainWindow.h"
 
 #include "Document.h"
+#include "ProgramDirectory.h"
 #include "ProgramGlobals.h"
 
 void MainWindow::loadSettings()
 {
+    programDir = programDirectory();
     const SettingsStore::WindowValues values = settingsStore.load();
     image_file_name = values.image_file_name;
     image_format = values.image_format;
