@@ -8,6 +8,7 @@
 #include "MainWindow.h"
 #include "PdfFixtureBuilder.h"
 #include "ProgramGlobals.h"
+#include "QtFontComboBox.h"
 #include "ScriptedPrompter.h"
 #include "WindowSandbox.h"
 
@@ -20,6 +21,8 @@
 #include <memory>
 
 namespace {
+
+const char kFontFile[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 // How soon a window closes whose loader was asked to stop.
 constexpr int kStoppedWithinMs = 3000;
@@ -100,6 +103,7 @@ private slots:
     void cleanup();
 
     void opensAMultiPageFile();
+    void loaderFontsReachTheChooser();
     void failedOpenLeavesABlankPage_data();
     void failedOpenLeavesABlankPage();
     void closeWhileLoadingWaitsForTheLoader();
@@ -179,6 +183,29 @@ void tst_MainWindowOpen::opensAMultiPageFile()
     // The next Open starts at this file.
     m_window.reset();
     QCOMPARE(QSettings().value("openpath").toString(), path);
+}
+
+// A font the loader adds to the document's table is listed in the toolbar's chooser once
+// the loader is done, at the end and once.
+void tst_MainWindowOpen::loaderFontsReachTheChooser()
+{
+    const QString face = QStringLiteral("Face Found By The Loader");
+    auto* chooser = m_window->findChild<QtFontComboBox*>();
+    QVERIFY(chooser);
+    QCOMPARE(chooser->findText(face), -1);
+    const int listed = chooser->count();
+
+    const QString path = writeFile("two pages.pdf", pdfWithPages({ QSize(300, 400), QSize(300, 400) },
+                                                                 "Two Pages"));
+    QVERIFY(m_window->openFile(path));
+    const QByteArray name = face.toUtf8();
+    QVERIFY(document()->loadFontFile(name.constData(), name.constData(), kFontFile) >= 0);
+    QCOMPARE(chooser->findText(face), -1);
+
+    QTRY_COMPARE_WITH_TIMEOUT(chooser->count(), listed + 1, 20000);
+    QCOMPARE(chooser->itemText(listed), face);
+    QTest::qWait(50);
+    QCOMPARE(chooser->count(), listed + 1);
 }
 
 void tst_MainWindowOpen::failedOpenLeavesABlankPage_data()
