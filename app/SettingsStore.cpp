@@ -8,14 +8,25 @@
 
 namespace {
 
-// The eight permissions in the writer's order, with their keys.
-struct PermissionKey
+// A key of the store and the global it fills.
+template <typename T>
+struct GlobalKey
 {
     const char* key;
-    bool* value;
+    T* value;
 };
 
-const PermissionKey kPermissionKeys[] = {
+const GlobalKey<QString> kDocumentInfoKeys[] = {
+    { "pdf_title", &pdf_title },
+    { "pdf_author", &pdf_author },
+    { "pdf_subject", &pdf_subject },
+    { "pdf_keywords", &pdf_keywords },
+    { "pdf_creator", &pdf_creator },
+    { "pdf_producer", &pdf_producer },
+};
+
+// The eight permissions, in the writer's order.
+const GlobalKey<bool> kPermissionKeys[] = {
     { "pdf_protect_print", &pdf_protect_print },
     { "pdf_protect_edit", &pdf_protect_edit },
     { "pdf_protect_copy", &pdf_protect_copy },
@@ -24,21 +35,6 @@ const PermissionKey kPermissionKeys[] = {
     { "pdf_protect_accessible", &pdf_protect_accessible },
     { "pdf_protect_assemble", &pdf_protect_assemble },
     { "pdf_protect_highprint", &pdf_protect_highprint },
-};
-
-struct TextKey
-{
-    const char* key;
-    QString* value;
-};
-
-const TextKey kDocumentInfoKeys[] = {
-    { "pdf_title", &pdf_title },
-    { "pdf_author", &pdf_author },
-    { "pdf_subject", &pdf_subject },
-    { "pdf_keywords", &pdf_keywords },
-    { "pdf_creator", &pdf_creator },
-    { "pdf_producer", &pdf_producer },
 };
 
 const char kUserPasswordKey[] = "pdf_user_pw";
@@ -62,19 +58,19 @@ bool flag(const QSettings& settings, const char* key, bool fallback)
 
 void readDocumentKeys(const QSettings& settings)
 {
-    for (const TextKey& entry : kDocumentInfoKeys)
+    for (const GlobalKey<QString>& entry : kDocumentInfoKeys)
         *entry.value = text(settings, entry.key);
     pdf_protect = flag(settings, "pdf_protect", false);
-    for (const PermissionKey& entry : kPermissionKeys)
+    for (const GlobalKey<bool>& entry : kPermissionKeys)
         *entry.value = flag(settings, entry.key, false);
 }
 
 void writeDocumentKeys(QSettings& settings)
 {
-    for (const TextKey& entry : kDocumentInfoKeys)
+    for (const GlobalKey<QString>& entry : kDocumentInfoKeys)
         settings.setValue(QLatin1String(entry.key), *entry.value);
     settings.setValue(QStringLiteral("pdf_protect"), pdf_protect);
-    for (const PermissionKey& entry : kPermissionKeys)
+    for (const GlobalKey<bool>& entry : kPermissionKeys)
         settings.setValue(QLatin1String(entry.key), *entry.value);
 }
 

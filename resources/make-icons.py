@@ -299,11 +299,6 @@ def draw_font_step(sign):
     return draw
 
 
-def draw_document_add(c):
-    page(c)
-    plus(c, (14.5, 14.5), 3.5, GREEN, 2.2)
-
-
 def draw_document_delete(c):
     page(c)
     minus(c, (14.5, 14.5), 3.5, RED, 2.4)
@@ -347,7 +342,8 @@ ICONS = [
     ("edit_icon.png", "mono/m_edit_icon.png", draw_signature, 20),
     ("f+.png", "mono/f+.png", draw_font_step(+1), 36),
     ("f-.png", "mono/f-.png", draw_font_step(-1), 36),
-    ("Document-Add-icon.png", "mono/m_Document-Add-icon.png", draw_document_add, 20),
+    # Adding a bookmark shows the same page with a plus as New.
+    ("Document-Add-icon.png", "mono/m_Document-Add-icon.png", draw_new, 20),
     ("Document-Delete-icon.png", "mono/m_Document-Delete-icon.png", draw_document_delete, 20),
 ]
 
