@@ -8,14 +8,7 @@
 # usage: run-on-xvfb.sh COMMAND [ARGS...]
 set -eu
 
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-export HOME=$scratch/home
-export XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/data XDG_CACHE_HOME=$scratch/cache
-export XDG_STATE_HOME=$scratch/state XDG_RUNTIME_DIR=$scratch/runtime
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_STATE_HOME" \
-  "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
+source "$(dirname "$0")/scratch-home.sh"
 unset WAYLAND_DISPLAY XDG_CURRENT_DESKTOP GNOME_KEYRING_CONTROL KDE_FULL_SESSION DESKTOP_SESSION
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$scratch/no-bus-here"
 export QT_QPA_PLATFORM=xcb
