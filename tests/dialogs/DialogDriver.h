@@ -19,6 +19,21 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+// The entries of a combo box, in their order.
+inline QStringList itemTexts(const QComboBox* box)
+{
+    QStringList texts;
+    for (int i = 0; i < box->count(); ++i)
+        texts << box->itemText(i);
+    return texts;
+}
+
+// The colour choosers' standard colours, in their order.
+inline const QStringList kStandardColors = { "Black", "White", "Red", "Dark red", "Green", "Dark green",
+                                             "Blue", "Dark blue", "Cyan", "Dark cyan", "Magenta",
+                                             "Dark magenta", "Yellow", "Dark yellow", "Gray", "Dark gray",
+                                             "Light gray" };
+
 class DialogDriver
 {
 public:

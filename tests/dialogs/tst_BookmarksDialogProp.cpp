@@ -23,11 +23,6 @@ namespace {
 using DriverStep = std::function<void(DialogDriver&)>;
 using BookmarkChange = std::function<void(pdf_bookmarks&)>;
 
-const QStringList kStandardColors = { "Black", "White", "Red", "Dark red", "Green", "Dark green",
-                                      "Blue", "Dark blue", "Cyan", "Dark cyan", "Magenta",
-                                      "Dark magenta", "Yellow", "Dark yellow", "Gray", "Dark gray",
-                                      "Light gray" };
-
 pdf_action_t goTo(int index, int page)
 {
     pdf_action_t a;
@@ -51,14 +46,6 @@ pdf_bookmarks chapter()
     b.page = 5;
     b.actions = { goTo(0, 5) };
     return b;
-}
-
-QStringList itemTexts(const QComboBox* box)
-{
-    QStringList texts;
-    for (int i = 0; i < box->count(); ++i)
-        texts << box->itemText(i);
-    return texts;
 }
 
 // Clicks the action item of the tree's first trigger, as the user reaches it.
