@@ -66,7 +66,7 @@ public:
     void updateSize();
 
     // --- import state
-    void setPageImporting(int index, bool importing);
+    void setPageImporting(int index, bool importing) override;
     bool isPageImporting(int index) const;
     bool isAnyPageImporting() const;
 

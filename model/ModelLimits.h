@@ -55,4 +55,8 @@ inline QRect boundedRect(const QRect& r)
     return boundedRect(r.left(), r.top(), r.right(), r.bottom());
 }
 
+// Calls without a result that the loader's gateway collects before it hands them over and
+// waits: bounds what a page of many small objects holds in copies at once.
+constexpr int kMaxBatchedCalls = 4096;
+
 } // namespace ModelLimits
