@@ -14,9 +14,6 @@ namespace {
 constexpr QSize kOptionsSize(460, 285);
 constexpr QSize kActionsSize(460, 450);
 
-// A new bookmark opens the first page.
-constexpr int kFirstPage = 1;
-
 // Colour components live in 0 to 255 however the record got them.
 int colorComponent(int value)
 {
@@ -87,12 +84,10 @@ void BookmarksDialogProp::setNewBookmark(pdf_bookmarks* bookmark)
     if (!bookmark)
         return;
     m_bookmark = bookmark;
-    pdf_action_t goTo;
-    goTo.type = QStringLiteral("GoTo");
-    goTo.trigger = QStringLiteral("A");
-    goTo.page = kFirstPage;
-    bookmark->actions.push_back(goTo);
-    bookmark->page = kFirstPage;
+    // The page view an add starts from, on the first page; being the list's last page
+    // view, it sets the target page.
+    bookmark->actions.push_back(ActionsTab::freshAction(QStringLiteral("GoTo"), QStringLiteral("A")));
+    updateTargetPage();
     fillActionTree();
 }
 

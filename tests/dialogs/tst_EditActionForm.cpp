@@ -434,9 +434,9 @@ void tst_EditActionForm::okWritesTheEdits_data()
     QTest::newRow("Deselect All") << withNames(action("Hide"), { "street", "city" })
                                   << EditorStep([](DialogDriver& d) { d.click("pushButton_deselect"); })
                                   << ActionChange([](pdf_action_t& a) { a.fieldNames = {}; });
-    QTest::newRow("Select All when all are checked") << action("ResetForm")
-                                                     << EditorStep([](DialogDriver& d) { d.click("pushButton_select"); })
-                                                     << ActionChange([](pdf_action_t&) {});
+    QTest::newRow("Select All when all are checked")
+        << action("ResetForm") << EditorStep([](DialogDriver& d) { d.click("pushButton_select"); })
+        << ActionChange([](pdf_action_t&) {});
 
     QTest::newRow("PDF instead of HTML, other bits kept")
         << withFlags(5) << EditorStep([](DialogDriver& d) { d.click("radioButton_pdf"); })
@@ -447,14 +447,15 @@ void tst_EditActionForm::okWritesTheEdits_data()
     QTest::newRow("HTML instead of the XFDF and HTML bits")
         << withFlags(0x25) << EditorStep([](DialogDriver& d) { d.click("radioButton_html"); })
         << ActionChange([](pdf_action_t& a) { a.submitFlags = 0x5; });
-    QTest::newRow("XFDF instead of FDF") << withFlags(0) << EditorStep([](DialogDriver& d) { d.click("radioButton_xfdf"); })
-                                         << ActionChange([](pdf_action_t& a) { a.submitFlags = 32; });
+    QTest::newRow("XFDF instead of FDF")
+        << withFlags(0) << EditorStep([](DialogDriver& d) { d.click("radioButton_xfdf"); })
+        << ActionChange([](pdf_action_t& a) { a.submitFlags = 32; });
     QTest::newRow("target address typed")
         << withFlags(0) << EditorStep([](DialogDriver& d) { d.retype("lineEdit_method", "mailto:a@example.org"); })
         << ActionChange([](pdf_action_t& a) { a.file = "mailto:a@example.org"; });
-    QTest::newRow("submit Select All") << withNames(withFlags(4), { "street" })
-                                       << EditorStep([](DialogDriver& d) { d.click("pushButton_select_2"); })
-                                       << ActionChange([](pdf_action_t& a) { a.fieldNames = { "name", "street", "city" }; });
+    QTest::newRow("submit Select All")
+        << withNames(withFlags(4), { "street" }) << EditorStep([](DialogDriver& d) { d.click("pushButton_select_2"); })
+        << ActionChange([](pdf_action_t& a) { a.fieldNames = { "name", "street", "city" }; });
     QTest::newRow("submit Deselect All, then one")
         << withFlags(4) << EditorStep([](DialogDriver& d) {
                d.click("pushButton_deselect_2");
