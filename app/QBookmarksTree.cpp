@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QTreeWidgetItemIterator>
 
 namespace {
@@ -215,8 +216,20 @@ void QBookmarksTree::buildOutlineEntries()
 
 // --- context menu and slots
 
+// An entry nobody listens to would do nothing when chosen: it is shown disabled.
+void QBookmarksTree::enableHeardActions()
+{
+    m_addAction->setEnabled(
+        isSignalConnected(QMetaMethod::fromSignal(&QBookmarksTree::act_add_bookmark)));
+    m_deleteAction->setEnabled(
+        isSignalConnected(QMetaMethod::fromSignal(&QBookmarksTree::act_delete_bookmark)));
+    m_propertiesAction->setEnabled(
+        isSignalConnected(QMetaMethod::fromSignal(&QBookmarksTree::act_properties_bookmark)));
+}
+
 void QBookmarksTree::contextMenuEvent(QContextMenuEvent*)
 {
+    enableHeardActions();
     QMenu menu;
     menu.addAction(m_addAction);
     if (!selectedItems().isEmpty()) {

@@ -67,6 +67,7 @@ private:
     QTreeWidgetItem* createItem(QTreeWidgetItem* parent, const pdf_bookmarks& bookmark);
     void fillMissingLevels();
     QTreeWidgetItem* firstSelected() const;
+    void enableHeardActions();
 
     QIcon m_bookmarkIcon;
     QAction* m_addAction;        // child of the tree

@@ -77,7 +77,7 @@ QString shapeOf(const QTreeWidget& tree)
 }
 
 // Runs the tree's context menu, records its entries ("" for a separator) and chooses the
-// entry named choice (none when empty).
+// entry named choice (none when empty). Entries shown disabled are marked with a '-'.
 QStringList runContextMenu(QBookmarksTree& tree, const QString& choice)
 {
     QStringList entries;
@@ -86,7 +86,7 @@ QStringList runContextMenu(QBookmarksTree& tree, const QString& choice)
         if (!menu)
             return;
         for (QAction* a : menu->actions()) {
-            entries << (a->isSeparator() ? QString() : a->text());
+            entries << (a->isSeparator() ? QString() : a->isEnabled() ? a->text() : '-' + a->text());
             if (!choice.isEmpty() && a->text() == choice)
                 menu->setActiveAction(a);
         }
@@ -107,6 +107,7 @@ class tst_QBookmarksTree : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void setUp();
     void importerCalls_data();
     void importerCalls();
@@ -122,14 +123,28 @@ private slots:
     void outlineStoresLevels();
     void contextMenu_data();
     void contextMenu();
+    void unheardEntriesDisabled();
     void removeSelected();
     void clickedPage_data();
     void clickedPage();
 };
 
+void tst_QBookmarksTree::initTestCase()
+{
+    Q_INIT_RESOURCE(resources);
+}
+
 void tst_QBookmarksTree::setUp()
 {
     QBookmarksTree tree;
+    QTreeWidgetItem* item = tree.addChildBookmark(1, bookmark("A"), nullptr);
+    // Pixmaps keep their pixels premultiplied: compared in that form.
+    const QImage icon = QImage(":/newPrefix/bookmark-icon.png")
+                            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QVERIFY(!icon.isNull());
+    QCOMPARE(item->icon(0).pixmap(icon.size()).toImage().convertToFormat(icon.format()), icon);
+    tree.clear();
+
     QCOMPARE(tree.cursor().shape(), Qt::PointingHandCursor);
     QCOMPARE(tree.selectionMode(), QAbstractItemView::ExtendedSelection);
     QVERIFY(tree.isHeaderHidden());
@@ -419,6 +434,21 @@ void tst_QBookmarksTree::contextMenu()
         QCOMPARE(properties.at(0).at(0).value<pdf_bookmarks>(), b);
     // The menu only reports: the tree is as it was.
     QCOMPARE(shapeOf(o.tree), QString("A,B"));
+}
+
+void tst_QBookmarksTree::unheardEntriesDisabled()
+{
+    Outline o("A");
+    o.items.value("A")->setSelected(true);
+    o.tree.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&o.tree));
+    QCOMPARE(runContextMenu(o.tree, QString()),
+             QStringList({"-Add Bookmark", "-Delete Bookmark", "", "-Properties"}));
+    int deletes = 0;
+    connect(&o.tree, &QBookmarksTree::act_delete_bookmark, [&] { ++deletes; });
+    QCOMPARE(runContextMenu(o.tree, "Delete Bookmark"),
+             QStringList({"-Add Bookmark", "Delete Bookmark", "", "-Properties"}));
+    QCOMPARE(deletes, 1);
 }
 
 void tst_QBookmarksTree::removeSelected()
