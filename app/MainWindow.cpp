@@ -69,7 +69,7 @@ bool hasTriggeredSlot(const QMetaObject* meta, const QString& actionName)
 
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent)
-    , ui(new Ui_MainWindow)
+    , ui(std::make_unique<Ui_MainWindow>())
 {
     initResources();
     messageBox.setObjectName(QStringLiteral("messageBox"));
@@ -97,25 +97,28 @@ MainWindow::MainWindow(QWidget* parent)
     disableControlsWithoutSlot();
 
     loadSettings();
+    // Printer mode needs the print-job reader, which is still to come: every start is the
+    // normal one, and the printer-mode arguments delete nothing.
     fromPrinter = false;
     newBlankDocument();
     updating = false;
 }
 
 // The loader goes first, then the importer: nothing may still reach the document when it
-// is deleted.
+// is deleted. The bars and docks report their hiding while the base widget takes a shown
+// window down, when nothing of this class is left to receive it.
 MainWindow::~MainWindow()
 {
+    disconnectVisibilitySlots();
     pdfThread.cancelAndJoin();
-    delete parser;
-    parser = nullptr;
+    parser.reset();
     saveSettings();
     delete fontCombo;
     delete colorCombo;
     delete pagesDock;
     delete document;
     delete scrollArea;
-    delete ui;
+    ui.reset();
 }
 
 void MainWindow::createFontToolBar()
@@ -161,6 +164,13 @@ void MainWindow::connectVisibilitySlots()
     connect(ui->toolBar_font, &QToolBar::visibilityChanged, this,
             &MainWindow::fonts_visibilityChanged);
     connect(ui->toolBar, &QToolBar::visibilityChanged, this, &MainWindow::tools_visibilityChanged);
+}
+
+void MainWindow::disconnectVisibilitySlots()
+{
+    for (QObject* sender : std::initializer_list<QObject*>{ pagesDock, ui->dw_tree, ui->mainToolBar,
+                                                           ui->toolBar_font, ui->toolBar })
+        disconnect(sender, nullptr, this, nullptr);
 }
 
 // An action the name-based connection found no slot for would look usable and do nothing.

@@ -23,6 +23,8 @@
 #include <QMessageBox>
 #include <QString>
 
+#include <memory>
+
 class ColorComboBox;
 class Document;
 class QAction;
@@ -73,6 +75,7 @@ private:
     void createFontToolBar();
     void createPagesDock();
     void connectVisibilitySlots();
+    void disconnectVisibilitySlots();
     void disableActionsWithoutSlot();
     void disableControlsWithoutSlot();
     void loadSettings();
@@ -87,8 +90,8 @@ private:
     bool loaderIdle = true;
     bool closeRequested = false;
     bool openRequested = false;
-    QPDFParser* parser = nullptr; // owned
-    Ui_MainWindow* ui; // owned
+    std::unique_ptr<QPDFParser> parser;
+    std::unique_ptr<Ui_MainWindow> ui;
     QScrollArea* scrollArea = nullptr;
     QMessageBox messageBox;
     ColorComboBox* colorCombo = nullptr;

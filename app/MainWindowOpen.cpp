@@ -35,12 +35,12 @@ bool MainWindow::openFile(const QString& path)
     setCursor(Qt::WaitCursor);
     loaderIdle = false;
 
-    delete parser;
-    parser = new QPDFParser;
+    parser = std::make_unique<QPDFParser>();
     parser->SetDocument(document);
     parser->programDirectory = programDir;
-    connect(parser, &QPDFParser::updatePage, parser, [this](int index) { updatePage(index); });
-    connect(parser, &QPDFParser::Exit, parser, [this] { isExit(); });
+    connect(parser.get(), &QPDFParser::updatePage, parser.get(),
+            [this](int index) { updatePage(index); });
+    connect(parser.get(), &QPDFParser::Exit, parser.get(), [this] { isExit(); });
 
     // An encrypted file fails like any other until passwords are asked for.
     if (parser->Open(path, QString()) != 0) {
@@ -54,7 +54,7 @@ bool MainWindow::openFile(const QString& path)
     unsetCursor();
     document->actualSize();
     ++loaderRunsStarted;
-    pdfThread.startLoading(parser);
+    pdfThread.startLoading(parser.get());
     setWindowTitle(productName + QStringLiteral("- ") + path);
     fileName = path;
     openpath = path;
@@ -79,8 +79,7 @@ void MainWindow::failOpen()
     loaderIdle = true;
     messageBox.setText(tr("ERROR Load File!"));
     Prompter::current().exec(messageBox);
-    delete parser;
-    parser = nullptr;
+    parser.reset();
     // Whatever a failed import left, the blank page replaces it.
     document->clear();
     newBlankDocument();
