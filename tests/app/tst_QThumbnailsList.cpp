@@ -94,6 +94,8 @@ void tst_QThumbnailsList::startState()
     QCOMPARE(item->image.pixel(0, 0), QRgb(3));
     QCOMPARE(item->image.pixel(349, 349), QRgb(3));
     QVERIFY(!item->rendered);
+    // Unrendered items share one blank picture: thousands of pages cost no memory each.
+    QCOMPARE(list.item(1)->image.constBits(), item->image.constBits());
     QVERIFY(!list.item(2));
     QVERIFY(!list.item(-1));
 }
@@ -133,15 +135,27 @@ void tst_QThumbnailsList::layout()
 
     QThumbnailsList list;
     list.resize(width, height);
+    // Each addition lays the list out.
     for (int i = 0; i < items; ++i)
         list.addItem(true);
-    list.relayout();
     for (int i = 0; i < items; ++i) {
         QCOMPARE(list.item(i)->x, xs.at(i));
         QCOMPARE(list.item(i)->y, ys.at(i));
     }
     QCOMPARE(list.height(), newHeight);
     QCOMPARE(list.width(), width);
+
+    // The same places from scratch, for a list that was narrower while it filled.
+    QThumbnailsList narrow;
+    narrow.resize(100, height);
+    for (int i = 0; i < items; ++i)
+        narrow.addItem(true);
+    narrow.resize(width, narrow.height());
+    narrow.relayout();
+    for (int i = 0; i < items; ++i) {
+        QCOMPARE(narrow.item(i)->x, xs.at(i));
+        QCOMPARE(narrow.item(i)->y, ys.at(i));
+    }
 }
 
 // Each step's cell size and result: '+' enlarges, '-' reduces, from 200.
