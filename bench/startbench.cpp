@@ -4,22 +4,25 @@
 // session bus (tests/app/run-on-xvfb.sh), so the timing is the window's and not a keyring
 // prompt's; see bench/README.md for the comparison with pdftoppm.
 //
-//     startbench [FILE]      (default: Debian's r-doc-pdf fullrefman.pdf)
+//     startbench [--thumbnails] [FILE]      (default: Debian's r-doc-pdf fullrefman.pdf)
 //
 // Prints one line: file=  pages=  process_ms=  (from the process's start)  main_ms=
 // (from main) window_ms= open_ms= paint_ms= (each step's end, from main). Exit 1 when the
-// file does not open or the page never paints.
+// file does not open or the page never paints. --thumbnails then goes on with the
+// "Pages" panel (ThumbnailPass.h) before it quits.
 
 #include "DocPage.h"
 #include "Document.h"
 #include "FirstPaintWatcher.h"
 #include "MainWindow.h"
 #include "ProgramStart.h"
+#include "ThumbnailPass.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <cstdio>
@@ -64,8 +67,11 @@ int main(int argc, char* argv[])
     ProgramStart::setIdentity();
     QApplication application(argc, argv);
     ProgramStart::configure();
-    const QString file = QFileInfo(argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                            : QString::fromLatin1(kDefaultFile))
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    const bool thumbnails = arguments.contains(QStringLiteral("--thumbnails"));
+    const QStringList files = arguments.filter(QRegularExpression(QStringLiteral("^(?!--)")));
+    const QString file = QFileInfo(files.isEmpty() ? QString::fromLatin1(kDefaultFile)
+                                                   : files.first())
                              .absoluteFilePath();
 
     MainWindow window;
@@ -91,7 +97,7 @@ int main(int argc, char* argv[])
                     "\topen_ms=%lld\tpaint_ms=%lld\n",
                     qPrintable(QFileInfo(file).fileName()), document->pageCount(), processMs,
                     paintMs, windowMs, openMs, paintMs);
-        status = 0;
+        status = thumbnails ? runThumbnailPass(window) : 0;
         application.quit();
     });
     QTimer::singleShot(kGiveUpMs, [&] {
