@@ -24,12 +24,14 @@
 #include "PdfInfo.h"
 #include "PdfMatrix.h"
 #include "PdfObjectHolder.h"
+#include "PdfPageRotation.h"
 #include "PdfResourceCache.h"
 #include "PdfTextRun.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <QPainterPath>
+#include <QRect>
 #include <QString>
 
 #include <array>
@@ -122,6 +124,8 @@ public:
     int PageRotation() const { return m_pageRotation; }
     const PdfRect& CropBox() const { return m_cropBox; }
     const PdfMatrix& PageBaseMatrix() const { return m_pageBaseMatrix; }
+    // How page objects turn on the current page (its rotation and unturned size).
+    PdfPageRotation PageTurn() const { return PdfPageRotation(m_pageRotation, m_pageWidth, m_pageHeight); }
 
 signals:
     void updatePage(int index);
@@ -202,6 +206,9 @@ private:
     void pdf_run_h();
     void ClearPath();
     void PaintPaths(bool close, bool fill, bool stroke, bool evenOdd);
+    void RotatePath(QPainterPath& path) const;
+    // The bounding rectangle of the turned rectangle, in whole units.
+    QRect RotateRect(const QRect& rect) const;
     void pdf_run_Do();
 
     // --- destinations, outlines and annotations (QPDFParserAnnotations.cpp)
