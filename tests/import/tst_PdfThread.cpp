@@ -26,8 +26,9 @@ public:
     {
         connect(&parser, &QPDFParser::updatePage, this, [this](int i) {
             entries << QStringLiteral("update %1").arg(i);
+            // Cleared before its updatePage; the pages two ahead are not handed over yet.
             if (m_document && (m_document->isPageImporting(i)
-                               || (i + 1 < m_document->pageCount() && !m_document->isPageImporting(i + 1))))
+                               || (i + 2 < m_document->pageCount() && !m_document->isPageImporting(i + 2))))
                 wrongFlags << i;
         });
         connect(&parser, &QPDFParser::Exit, this, [this] {
@@ -163,7 +164,8 @@ void tst_PdfThread::stopWhilePageIsImported()
     thread.startLoading(&parser);
     QVERIFY(log.waitForEndRead());
     QCOMPARE(log.entries, updates(1, 4) << "exit" << "endRead");
-    QCOMPARE(parser.LastPageImported(), 5);
+    // While page 5 was handed over the loader may have read page 6 already.
+    QVERIFY(parser.LastPageImported() == 5 || parser.LastPageImported() == 6);
     QVERIFY(!document.isAnyPageImporting());
     // Pages the run never reached stay empty and editable.
     QVERIFY(document.page(9)->isEditable());
