@@ -14,6 +14,7 @@
 #include "QPDFParser.h"
 
 #include "DocumentBuilder.h"
+#include "FieldFlags.h"
 #include "ImportLimits.h"
 #include "PdfArray.h"
 #include "PdfDictionary.h"
@@ -31,12 +32,9 @@
 
 namespace {
 
-// Field flags (Ff).
+// The two field flags (Ff) the record keeps as bools.
 constexpr int kReadOnlyFlag = 0x1;
 constexpr int kRequiredFlag = 0x2;
-constexpr int kRadioFlag = 0x8000;
-constexpr int kPushButtonFlag = 0x10000;
-constexpr int kComboFlag = 0x20000;
 // Annotation flags (F).
 constexpr int kPrintFlag = 0x4;
 constexpr int kNoViewFlag = 0x20;
@@ -169,12 +167,12 @@ bool QPDFParser::ReadAnnotation(const PdfDictionary& annotation)
     } else if (fieldType == QLatin1String("Sig")) {
         type = Shape::Signature;
         p.fieldKind = FieldProperties::KindSignature;
-    } else if (fieldType == QLatin1String("Btn") && (flags & kPushButtonFlag)) {
+    } else if (fieldType == QLatin1String("Btn") && (flags & FieldFlags::Pushbutton)) {
         type = Shape::PushButton;
         p.fieldKind = FieldProperties::KindPushButton;
         p.highlightMode = highlightMode(PdfDecodedNameOf(resolvedEntry(annotation, QStringLiteral("H")).get()), true);
     } else if (fieldType == QLatin1String("Btn")) {
-        const bool radio = flags & kRadioFlag;
+        const bool radio = flags & FieldFlags::Radio;
         type = radio ? Shape::RadioBox : Shape::CheckBox;
         p.fieldKind = radio ? FieldProperties::KindRadioButton : FieldProperties::KindCheckBox;
         // On when the field's value or the widget's own state is the widget's on-state.
@@ -182,7 +180,7 @@ bool QPDFParser::ReadAnnotation(const PdfDictionary& annotation)
         p.checked = stateName(inherited(QStringLiteral("V")).get()) == on
             || stateName(resolvedEntry(annotation, QStringLiteral("AS")).get()) == on;
     } else if (fieldType == QLatin1String("Ch")) {
-        const bool combo = flags & kComboFlag;
+        const bool combo = flags & FieldFlags::Combo;
         type = combo ? Shape::ComboBox : Shape::ListBox;
         p.fieldKind = combo ? FieldProperties::KindComboBox : FieldProperties::KindListBox;
         readChoice(chain, p);
