@@ -114,6 +114,8 @@ void QPDFParser::ReadPageAnnotations()
 
 bool QPDFParser::ReadAnnotation(const PdfDictionary& annotation)
 {
+    if (!m_reader)
+        return true;
     const QString subtype = PdfDecodedNameOf(resolvedEntry(annotation, QStringLiteral("Subtype")).get());
     const bool isLink = subtype == QLatin1String("Link");
     if (!isLink && subtype != QLatin1String("Widget"))

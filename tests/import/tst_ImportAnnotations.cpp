@@ -61,6 +61,8 @@ private slots:
     void kinds();
     void rectangles_data();
     void rectangles();
+    void rectanglesThatAreNone_data();
+    void rectanglesThatAreNone();
     void properties_data();
     void properties();
     void colorArrays_data();
@@ -134,7 +136,7 @@ void tst_ImportAnnotations::rectangles_data()
 {
     QTest::addColumn<QByteArray>("page");
     QTest::addColumn<QByteArray>("rect");
-    QTest::addColumn<QRect>("expected"); // a null QRect: the annotation is dropped
+    QTest::addColumn<QRect>("expected");
     const QByteArray letter = "/MediaBox [0 0 612 792]";
     auto corners = [](int l, int t, int r, int b) { return QRect(QPoint(l, t), QPoint(r, b)); };
     QTest::newRow("y flipped, right and bottom inclusive") << letter << QByteArray("[100 700 200 650]")
@@ -159,6 +161,9 @@ void tst_ImportAnnotations::rectangles_data()
                                         << corners(92, 412, 142, 512);
     QTest::newRow("page of another height") << QByteArray("/MediaBox [0 0 300 400]") << QByteArray("[0 0 10 10]")
                                             << corners(0, 390, 10, 400);
+    QTest::newRow("no rectangle: the null rectangle") << letter << QByteArray() << QRect();
+    QTest::newRow("null: the null rectangle") << letter << QByteArray("null") << QRect();
+    QTest::newRow("a reference to nothing: the null rectangle") << letter << QByteArray("99 0 R") << QRect();
 }
 
 void tst_ImportAnnotations::rectangles()
@@ -166,12 +171,31 @@ void tst_ImportAnnotations::rectangles()
     QFETCH(QByteArray, page);
     QFETCH(QByteArray, rect);
     QFETCH(QRect, expected);
-    const Imported imported = importAnnotations({ "/Subtype /Link /Rect " + rect }, { { 30, "[1 2 3 10]" } }, page);
+    const Imported imported = importAnnotations({ "/Subtype /Link" + (rect.isEmpty() ? QByteArray() : " /Rect " + rect) },
+                                                { { 30, "[1 2 3 10]" } }, page);
     QCOMPARE(imported.builder.formShapes.size(), 1);
     const Shape& shape = imported.builder.formShapes[0].shape;
     QCOMPARE(shape.fieldProperties().rect, expected);
     QCOMPARE(shape.rect(), expected);
     QCOMPARE(shape.baseRect(), expected);
+}
+
+void tst_ImportAnnotations::rectanglesThatAreNone_data()
+{
+    QTest::addColumn<QByteArray>("rect");
+    QTest::newRow("three numbers") << QByteArray("[0 0 10]");
+    QTest::newRow("five numbers") << QByteArray("[0 0 10 10 10]");
+    QTest::newRow("a number") << QByteArray("10");
+    QTest::newRow("a dictionary") << QByteArray("<< /A 1 >>");
+}
+
+void tst_ImportAnnotations::rectanglesThatAreNone()
+{
+    QFETCH(QByteArray, rect);
+    // A rectangle that is present and none drops the annotation; the next one still comes.
+    const Imported imported = importAnnotations({ "/Subtype /Link /Rect " + rect, "/Subtype /Link /Rect [0 0 1 1]" });
+    QCOMPARE(imported.builder.formShapes.size(), 1);
+    QCOMPARE(imported.onlyField().rect, QRect(QPoint(0, 791), QPoint(1, 792)));
 }
 
 void tst_ImportAnnotations::properties_data()
