@@ -10,7 +10,7 @@
 PdfFieldChain::PdfFieldChain(const PdfDictionary& widget, int referenceNumber, PdfObjectCache& cache,
                              PdfParser& reader)
 {
-    m_nodes.push_back(&widget);
+    m_nodes.append(&widget);
     QSet<int> visited;
     if (referenceNumber >= 0)
         visited.insert(referenceNumber);
@@ -28,7 +28,7 @@ PdfFieldChain::PdfFieldChain(const PdfDictionary& widget, int referenceNumber, P
         if (resolved.kind() != PdfObject::KindDictionary)
             return;
         node = resolved.as<PdfDictionary>();
-        m_nodes.push_back(node);
+        m_nodes.append(node);
         m_parents.push_back(std::move(resolved));
     }
 }

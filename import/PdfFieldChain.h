@@ -7,6 +7,7 @@
 #include "PdfObjectHolder.h"
 
 #include <QString>
+#include <QVarLengthArray>
 
 #include <vector>
 
@@ -27,6 +28,7 @@ public:
     int Length() const { return int(m_nodes.size()); }
 
 private:
-    std::vector<const PdfDictionary*> m_nodes; // the widget first
-    std::vector<PdfObjectHolder> m_parents;     // holds the parents resolved here
+    // The widget first; most widgets have a parent or two, links none.
+    QVarLengthArray<const PdfDictionary*, 4> m_nodes;
+    std::vector<PdfObjectHolder> m_parents; // holds the parents resolved here
 };

@@ -35,6 +35,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QHash>
 #include <QMap>
 #include <QSet>
 #include <QObject>
@@ -344,7 +345,8 @@ private:
     std::unique_ptr<PdfParser> m_reader;
     PdfResourceCache m_resourceCache;
     PdfInfo m_info;
-    QMap<QString, NamedDestination> m_namedDestinations;
+    // By name; NamedDestinations() gives them in name order.
+    QHash<QString, NamedDestination> m_namedDestinations;
     PdfObjectCache m_structureCache;
     PdfPageTable m_pageTable;
     int m_outlineItems = 0;

@@ -1,9 +1,10 @@
 // Destinations: explicit destination arrays, the named destinations of the catalog's name
 // tree or /Dests dictionary, and the page and top a destination stands for.
 //
-// The named destinations are read once, before any page is set up, into a map ordered by
-// name (a later entry of a name replaces an earlier one); a value named by reference is
-// resolved when it is first looked up. The name tree is read to any
+// The named destinations are read once, before any page is set up, one entry per name
+// (a later entry of a name replaces an earlier one), looked up by hash as a large file's
+// links name them tens of thousands of times and handed out in name order; a value named
+// by reference is resolved when it is first looked up. The name tree is read to any
 // depth, each node once by reference number and within ImportLimits' bounds, in a loop
 // rather than by recursion, so neither a deep nor a cyclic tree can exhaust the stack.
 
