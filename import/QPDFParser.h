@@ -264,8 +264,8 @@ private:
     void pdf_run_Do();
 
     // --- reading the document's structure
-    // Resolves a value an annotation, field, action or destination names, once per
-    // reference number for the run (see PdfObjectCache).
+    // Resolves a value an annotation, field, action or destination names: at most twice
+    // per reference number for the run, however often it is named (see PdfObjectCache).
     PdfObjectHolder resolveStructure(PdfObject* value);
     PdfObjectHolder resolvedEntry(const PdfDictionary& dictionary, const QString& key);
     // The destination's top in the editor's downward y: 0 stays the page top; any other
