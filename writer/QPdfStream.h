@@ -108,6 +108,9 @@ public:
     bool close();
 
     QStringList errors() const { return m_errors; }
+    // Something went wrong already (the target cannot be written, a write failed, an
+    // image was refused): close() will not write the file, so the caller may stop early.
+    bool failed() const { return !m_errors.isEmpty(); }
     int pageCount() const { return int(m_pageObjects.size()); }
     // Taken in begin(); used by the security handler and the trailer's /ID.
     QByteArray documentId() const { return m_documentId; }
@@ -129,6 +132,7 @@ public:
 
 private:
     void writeBytes(const char* data, int length);
+    void flushOutput();
     void writeObjectString(const QByteArray& bytes, int object);
     int writeStreamBytes(QByteArray bytes, int object);
     void recordError(const QString& message);
@@ -147,6 +151,8 @@ private:
 
     void startPage();
     void writePage();
+    // Points per page unit: 72 / resolution.
+    double pageScale() const;
     QTransform pageMatrix() const;
     int addImage(const QImage& image, qint64 cacheKey);
     int writeImage(const QByteArray& samples, int width, int height, int depth, int mask,
@@ -165,6 +171,7 @@ private:
     bool m_closed = false;
     bool m_outlinesWritten = false;
     qint64 m_offset = 0;
+    QByteArray m_output;   // bytes not yet handed to the file
     QStringList m_errors;
 
     int m_nextObject = 1;
