@@ -13,14 +13,27 @@ bool isDelimiter(unsigned char c)
     return c != 0 && std::strchr("()<>[]{}/%", c) != nullptr;
 }
 
+bool isHexDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+// A '#' followed by two hexadecimal digits starts an escape as read from a file.
+bool startsEscape(const QByteArray& name, int i)
+{
+    return i + 2 < name.size() && isHexDigit(name.at(i + 1)) && isHexDigit(name.at(i + 2));
+}
+
 QByteArray nameWithEscapes(const QByteArray& name, bool escapeNumberSign)
 {
     QByteArray text;
     text.reserve(name.size() + 1);
     text += '/';
-    for (char c : name) {
+    for (int i = 0; i < name.size(); ++i) {
+        const char c = name.at(i);
         const unsigned char b = static_cast<unsigned char>(c);
-        if (b < 0x21 || b > 0x7E || isDelimiter(b) || (escapeNumberSign && b == '#')) {
+        const bool strayNumberSign = b == '#' && (escapeNumberSign || !startsEscape(name, i));
+        if (b < 0x21 || b > 0x7E || isDelimiter(b) || strayNumberSign) {
             text += '#';
             text += hexDigitChars[b >> 4];
             text += hexDigitChars[b & 0xF];

@@ -26,7 +26,8 @@ QByteArray hexString(const QByteArray& bytes);
 QByteArray hexDigits(const QByteArray& bytes);
 
 // "/" and the name's bytes, delimiters, white space and bytes outside 0x21-0x7E as #xx.
-// '#' passes unchanged: names read from files keep their escapes as they were.
+// Names read from files keep their escapes as they were: a '#' and two hexadecimal digits
+// pass unchanged; a '#' that starts no escape is written #23, as readers would refuse it.
 QByteArray escapedName(const QByteArray& name);
 
 // The same for a name made from the program's own text (a font's PostScript name): there

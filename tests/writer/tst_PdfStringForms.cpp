@@ -67,6 +67,13 @@ void tst_PdfStringForms::escapedName_data()
     QTest::addColumn<QByteArray>("ownText");   // the name made from the program's own text
     QTest::newRow("regular") << QByteArray("GoTo") << QByteArray("/GoTo") << QByteArray("/GoTo");
     QTest::newRow("hash") << QByteArray("A#20B") << QByteArray("/A#20B") << QByteArray("/A#2320B");
+    QTest::newRow("lower-case escape") << QByteArray("a#2fb") << QByteArray("/a#2fb") << QByteArray("/a#232fb");
+    QTest::newRow("stray hash") << QByteArray("A#ZZ") << QByteArray("/A#23ZZ") << QByteArray("/A#23ZZ");
+    QTest::newRow("hash with one digit at the end") << QByteArray("A#2") << QByteArray("/A#232")
+                                                    << QByteArray("/A#232");
+    QTest::newRow("hash at the end") << QByteArray("A#") << QByteArray("/A#23") << QByteArray("/A#23");
+    QTest::newRow("escaped hash, then a stray one") << QByteArray("#23#") << QByteArray("/#23#23")
+                                                    << QByteArray("/#2323#23");
     QTest::newRow("injection") << QByteArray("URI>>/S/JavaScript")
                                << QByteArray("/URI#3E#3E#2FS#2FJavaScript")
                                << QByteArray("/URI#3E#3E#2FS#2FJavaScript");
