@@ -174,6 +174,9 @@ void tst_QPdfStream::cropBox_data()
                                            << QStringLiteral("10 20 400 500");
     QTest::newRow("scaled at 96 dpi") << 96 << QRectF(QPointF(10, 20), QPointF(398, 500))
                                       << QStringLiteral("8 15 299 375");
+    // Numbers from a file beyond the int range stop at its ends.
+    QTest::newRow("beyond int at 96 dpi") << 96 << QRectF(QPointF(-1e20, 20), QPointF(1e20, 500))
+                                          << QStringLiteral("-2147483648 15 2147483647 375");
 }
 
 void tst_QPdfStream::cropBox()
