@@ -158,3 +158,9 @@ QByteArray pdfReal(double value)
     char buffer[pdfNumberBufferSize];
     return QByteArray(buffer, pdfRealToString(value, buffer));
 }
+
+QByteArray pdfFixed(double value)
+{
+    // QByteArray::number formats in the C locale whatever the process's locale is.
+    return QByteArray::number(std::isfinite(value) ? value : 0.0, 'f', 6);
+}

@@ -35,3 +35,7 @@ QByteArray pdfGenerateMatrix(const QTransform& matrix);
 // Convenience forms of the above as byte arrays.
 QByteArray pdfInt(int value);
 QByteArray pdfReal(double value);
+
+// printf's "%f" (six decimals), as the writer gives colours, alpha values and zoom
+// factors, without a blank; never a decimal comma, and 0 for a value that is not finite.
+QByteArray pdfFixed(double value);

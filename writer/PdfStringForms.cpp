@@ -68,6 +68,24 @@ QByteArray byteStringBytes(const QString& text)
     return bytes;
 }
 
+QByteArray asciiAddress(const QString& address)
+{
+    const QByteArray utf8 = address.toUtf8();
+    QByteArray text;
+    text.reserve(utf8.size());
+    for (char c : utf8) {
+        const unsigned char b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b > 0x7E) {
+            text += '%';
+            text += hexDigitChars[b >> 4];
+            text += hexDigitChars[b & 0xF];
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
 QByteArray literalString(const QByteArray& bytes)
 {
     QByteArray text;

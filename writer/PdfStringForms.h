@@ -16,6 +16,11 @@ QByteArray textStringBytes(const QString& text);
 // One byte per character (Latin-1); characters above 255 become '?'.
 QByteArray byteStringBytes(const QString& text);
 
+// A web address as the file format wants it, in 7-bit ASCII: the UTF-8 bytes outside
+// printable ASCII percent-encoded (%C3%A9 for "é"), everything else, '%' included, as it
+// is, so that an address that is ASCII already stays unchanged.
+QByteArray asciiAddress(const QString& address);
+
 // "(" bytes ")" with ( ) \ CR LF escaped.
 QByteArray literalString(const QByteArray& bytes);
 

@@ -42,7 +42,7 @@ QByteArray randomDocumentId()
 
 QByteArray alphaText(int alpha)
 {
-    return QByteArray::number(alpha / 255.0, 'f', 6);
+    return pdfFixed(alpha / 255.0);
 }
 
 QByteArray colorComponents(const QColor& color)
@@ -219,6 +219,11 @@ void QPdfStream::begin()
     writeHeader();
 }
 
+bool QPdfStream::passwordEncodable(const QString& password)
+{
+    return PdfEncodePassword(password, encryptionRevision).exact;
+}
+
 // Revision 3 hashes one Latin-1 byte per character; a password with other characters
 // would give a file that no reader opens with what the user types, so it is refused.
 void QPdfStream::setupEncryption()
@@ -277,15 +282,6 @@ void QPdfStream::writeSharedObjects()
              "/SMask /None>>\nendobj\n");
     m_patternSpaceObject = addXrefEntry(-1);
     writeRaw("[/Pattern /DeviceRGB]\nendobj\n");
-}
-
-void QPdfStream::writeOutlines()
-{
-    if (m_outlinesWritten)
-        return;
-    m_outlinesWritten = true;
-    addXrefEntry(m_outlineRootObject);
-    writeRaw("<</Type/Outlines /Count 0>> \nendobj\n");
 }
 
 // ---- pages
@@ -615,13 +611,21 @@ void QPdfStream::writePageRoot()
             int(m_pageObjects.size()));
 }
 
+// The form names the two fonts its fields' /DA use, so that a viewer can build every
+// field's appearance; without a font in /DA poppler draws no value.
 void QPdfStream::writeAcroForm()
 {
+    const int helvetica = addXrefEntry(-1);
+    writeRaw("<</Type/Font/Subtype/Type1/BaseFont/Helvetica/Encoding/WinAnsiEncoding>>\nendobj\n");
+    const int zapfDingbats = addXrefEntry(-1);
+    writeRaw("<</Type/Font/Subtype/Type1/BaseFont/ZapfDingbats>>\nendobj\n");
     addXrefEntry(m_acroFormObject);
     writeRaw("<</Fields [ ");
     for (int field : m_formFields)
         xprintf("  %d 0 R", field);
-    writeRaw("] /NeedAppearances true>>\nendobj\n");
+    writeRaw("] /NeedAppearances true/DA ");
+    printByteString(QStringLiteral("/Helv 0 Tf 0 g"), m_acroFormObject);
+    xprintf("/DR<</Font<</Helv %d 0 R/ZaDb %d 0 R>>>>>>\nendobj\n", helvetica, zapfDingbats);
 }
 
 // A number taken but never written would leave a hole in the table that readers
