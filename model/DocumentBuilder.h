@@ -1,6 +1,6 @@
 #pragma once
-// What the importer does to a document: create its pages and fill them with fonts and
-// page objects. Every call names its page; none depends on the document's current page
+// What the importer does to a document: create its pages, fill them with fonts and page
+// objects, and mark the pages it has not filled yet. Every call names its page; none depends on the document's current page
 // except setCropBox, which sets the page that addPage has just added. The importer holds
 // this interface only, so it can be run against a recording double.
 
@@ -32,4 +32,6 @@ public:
                          int page) = 0;
     virtual void addImage(QRect rect, const QImage& image, int page) = 0;
     virtual void addFormShape(const Shape& shape, int page) = 0;
+    // A page the loader is still filling refuses editing until it is cleared again.
+    virtual void setPageImporting(int index, bool importing) = 0;
 };

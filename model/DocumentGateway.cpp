@@ -1,6 +1,7 @@
 #include "DocumentGateway.h"
 
 #include "CancelToken.h"
+#include "ModelLimits.h"
 #include "PdfTextRun.h"
 #include "Shape.h"
 
@@ -8,15 +9,17 @@
 #include <QEvent>
 #include <QThread>
 
-namespace {
-
 // One posted call and what its caller waits for. Guarded by the token's lock.
-struct CallState
+struct GatewayCallState
 {
     bool finished = false;  // ran, or was skipped
     bool abandoned = false; // the caller stopped waiting
     int result = 0;
 };
+
+namespace {
+
+using CallState = GatewayCallState;
 
 const QEvent::Type kCallEvent = QEvent::Type(QEvent::registerEventType());
 
@@ -101,12 +104,42 @@ bool DocumentGateway::onGuiThread() const
     return QThread::currentThread() == m_receiver->thread();
 }
 
+std::shared_ptr<CallState> DocumentGateway::postBatch(bool evenEmpty)
+{
+    if (m_batch.empty() && !evenEmpty)
+        return nullptr;
+    auto calls = std::make_shared<std::vector<std::function<void()>>>(std::move(m_batch));
+    m_batch.clear();
+    auto state = std::make_shared<CallState>();
+    ++*m_queuedCount;
+    // Runs on the GUI thread, which alone cancels: a cancel during the batch (one of its
+    // calls may cause it) is seen at its end.
+    const std::shared_ptr<CancelToken> token = m_token;
+    QCoreApplication::postEvent(m_receiver.get(), new CallEvent([calls, token] {
+        for (const auto& call : *calls)
+            call();
+        return token->isCancelled() ? 0 : 1;
+    }, state, m_token, m_queuedCount));
+    return state;
+}
+
+bool DocumentGateway::ranClean(const std::shared_ptr<CallState>& state)
+{
+    const bool finished = m_token->waitFor([&] { return state->finished; },
+                                           [&] { state->abandoned = true; });
+    return finished && state->result == 1;
+}
+
 int DocumentGateway::carry(const std::function<int()>& call, int failure)
 {
     if (onGuiThread())
         return call();
-    if (m_token->isCancelled())
+    if (m_token->isCancelled()) {
+        m_batch.clear();
         return failure;
+    }
+    // Posted events of one thread are delivered in the order posted: the batch runs first.
+    postBatch();
     auto state = std::make_shared<CallState>();
     state->result = failure;
     ++*m_queuedCount;
@@ -118,6 +151,52 @@ int DocumentGateway::carry(const std::function<int()>& call, int failure)
     return finished ? state->result : failure;
 }
 
+void DocumentGateway::collect(std::function<void()> call)
+{
+    if (onGuiThread()) {
+        call();
+        return;
+    }
+    if (m_token->isCancelled()) {
+        m_batch.clear();
+        return;
+    }
+    m_batch.push_back(std::move(call));
+    if (m_batch.size() >= size_t(ModelLimits::kMaxBatchedCalls))
+        flush();
+}
+
+void DocumentGateway::flush()
+{
+    if (onGuiThread() || m_batch.empty())
+        return;
+    // The batch goes first and this empty call after it: once the call is back, so is
+    // the batch, run or given up.
+    carry([] { return 0; }, 0);
+}
+
+bool DocumentGateway::handOver()
+{
+    if (onGuiThread())
+        return true;
+    std::shared_ptr<CallState> previous = std::move(m_inFlight);
+    m_inFlight = nullptr;
+    if (m_token->isCancelled())
+        m_batch.clear();
+    else
+        m_inFlight = postBatch(true);
+    return !previous || ranClean(previous);
+}
+
+bool DocumentGateway::confirm()
+{
+    if (onGuiThread())
+        return true;
+    std::shared_ptr<CallState> last = std::move(m_inFlight);
+    m_inFlight = nullptr;
+    return last && ranClean(last);
+}
+
 int DocumentGateway::addPage(bool makeCurrent, int width, int height)
 {
     DocumentBuilder* target = m_target;
@@ -127,10 +206,7 @@ int DocumentGateway::addPage(bool makeCurrent, int width, int height)
 void DocumentGateway::setCropBox(float x1, float y1, float x2, float y2, int rotation)
 {
     DocumentBuilder* target = m_target;
-    carry([=] {
-        target->setCropBox(x1, y1, x2, y2, rotation);
-        return 0;
-    }, 0);
+    collect([=] { target->setCropBox(x1, y1, x2, y2, rotation); });
 }
 
 int DocumentGateway::loadFontData(const char* bytes, int size, const char* fontName,
@@ -149,37 +225,30 @@ int DocumentGateway::loadFontData(const char* bytes, int size, const char* fontN
 void DocumentGateway::addTextRun(const PdfTextRun& run, int page)
 {
     DocumentBuilder* target = m_target;
-    const PdfTextRun copy = run;
-    carry([=] {
-        target->addTextRun(copy, page);
-        return 0;
-    }, 0);
+    collect([target, run, page] { target->addTextRun(run, page); });
 }
 
 void DocumentGateway::addPath(const QPainterPath& path, const QBrush& brush, const QPen& pen,
                               int page)
 {
     DocumentBuilder* target = m_target;
-    carry([=] {
-        target->addPath(path, brush, pen, page);
-        return 0;
-    }, 0);
+    collect([=] { target->addPath(path, brush, pen, page); });
 }
 
 void DocumentGateway::addImage(QRect rect, const QImage& image, int page)
 {
     DocumentBuilder* target = m_target;
-    carry([=] {
-        target->addImage(rect, image, page);
-        return 0;
-    }, 0);
+    collect([=] { target->addImage(rect, image, page); });
 }
 
 void DocumentGateway::addFormShape(const Shape& shape, int page)
 {
     DocumentBuilder* target = m_target;
-    carry([=] {
-        target->addFormShape(shape, page);
-        return 0;
-    }, 0);
+    collect([=] { target->addFormShape(shape, page); });
+}
+
+void DocumentGateway::setPageImporting(int index, bool importing)
+{
+    DocumentBuilder* target = m_target;
+    collect([=] { target->setPageImporting(index, importing); });
 }

@@ -10,6 +10,8 @@ packages=(
   clang-14 libclang-rt-14-dev
   qpdf poppler-utils ghostscript python3-pikepdf mupdf-tools
   fonts-dejavu-core fonts-urw-base35 fonts-droid-fallback python3-fonttools
+  # The importer's data files and the locale tests.
+  poppler-data locales
   # The password store: QtKeychain loads libsecret at run time (nothing depends on it);
   # the keyring tests run gnome-keyring on a private session bus. Never dbus-x11: with
   # it libsecret autolaunches a bus and an unlock prompt on X.
@@ -17,8 +19,6 @@ packages=(
   gnome-keyring dbus-daemon dbus-bin dbus-user-session
   # Screenshot tests of windows run on a virtual X server.
   xvfb xauth
-  # The writer's number tests run under a locale with a decimal comma (made below).
-  locales
 )
 
 missing=()
@@ -27,6 +27,7 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
+
 if [ "$(id -u)" -eq 0 ]; then sudo_cmd=(); else sudo_cmd=(sudo); fi
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
@@ -35,7 +36,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; then
-  echo "Making the locale de_DE.UTF-8"
-  "${sudo_cmd[@]}" localedef -i de_DE -c -f UTF-8 de_DE.UTF-8
+# A locale with a decimal comma, for the tests that read numbers under one.
+if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+  "${sudo_cmd[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8
 fi

@@ -2,11 +2,13 @@
 #include "DocPage.h"
 #include "Document.h"
 #include "DocumentGateway.h"
+#include "ModelLimits.h"
 #include "PdfTextRun.h"
 #include "TestFace.h"
 
 #include <QtTest>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -101,12 +103,26 @@ QList<Shape> withoutFaces(QList<Shape> shapes)
     return shapes;
 }
 
-bool waitForQueuedCall(const DocumentGateway& gateway)
+QPainterPath rectPath(int i)
+{
+    QPainterPath path;
+    path.addRect(i, 5, 10, 20);
+    return path;
+}
+
+// Sleeps without running events until done() holds (ten seconds at most).
+bool waitWithoutEvents(const std::function<bool()>& done)
 {
     QElapsedTimer timer;
     timer.start();
-    while (gateway.queuedCalls() == 0 && timer.elapsed() < 10000)
+    while (!done() && timer.elapsed() < 10000)
         QThread::msleep(1);
+    return done();
+}
+
+bool waitForQueuedCall(const DocumentGateway& gateway)
+{
+    waitWithoutEvents([&] { return gateway.queuedCalls() != 0; });
     return gateway.queuedCalls() == 1;
 }
 
@@ -122,6 +138,10 @@ private slots:
     void stopWhileQueuedEndsWorkerAndSkipsCall();
     void gatewayGoneWakesWorker();
     void cancelledTokenPostsNothing();
+    void callsWithoutResultGoAtFlush();
+    void manyCallsWithoutResultGoByThemselves();
+    void handOverKeepsOnePageOnItsWay();
+    void cancelGivesUpThePageOnItsWay();
 };
 
 void tst_DocumentGateway::guiThreadCallsDirectly()
@@ -153,7 +173,10 @@ void tst_DocumentGateway::workerCallsMatchDirectCalls()
     loaded.addPage(false, 100, 100);
     DocumentGateway gateway(&loaded, std::make_shared<CancelToken>());
     QVector<int> workerResults;
-    Worker worker([&] { workerResults = importScript(gateway, font, 1, calls); });
+    Worker worker([&] {
+        workerResults = importScript(gateway, font, 1, calls);
+        gateway.flush();
+    });
     QEventLoop loop;
     connect(&worker, &QThread::finished, &loop, &QEventLoop::quit);
     worker.start();
@@ -225,6 +248,122 @@ void tst_DocumentGateway::cancelledTokenPostsNothing()
     QCoreApplication::sendPostedEvents();
     QVERIFY(doc.page(0)->shapes().isEmpty());
     QCOMPARE(doc.pageCount(), 1);
+}
+
+void tst_DocumentGateway::callsWithoutResultGoAtFlush()
+{
+    Document doc(nullptr, 100, 100);
+    doc.addPage(true, 100, 100);
+    doc.addPage(false, 100, 100);
+    DocumentGateway gateway(&doc, std::make_shared<CancelToken>());
+    std::atomic<bool> collected { false };
+    Worker worker([&] {
+        for (int i = 0; i < 10; ++i)
+            gateway.addPath(rectPath(i), QBrush(), QPen(), 1);
+        gateway.setPageImporting(1, true);
+        collected = true;
+        gateway.flush();
+    });
+    worker.start();
+    // The GUI thread runs no events: the worker still gets past its calls without a result.
+    QVERIFY(waitWithoutEvents([&] { return collected.load(); }));
+    QVERIFY(waitWithoutEvents([&] { return gateway.queuedCalls() == 2; }));
+    QVERIFY(doc.page(1)->shapes().isEmpty());
+    QVERIFY(!doc.isPageImporting(1));
+    QVERIFY(!worker.isFinished());
+
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(worker.wait(5000));
+    QCOMPARE(gateway.queuedCalls(), 0);
+    QVERIFY(doc.isPageImporting(1));
+    const QList<Shape>& shapes = doc.page(1)->shapes();
+    QCOMPARE(shapes.size(), 10);
+    for (int i = 0; i < shapes.size(); ++i)
+        QCOMPARE(shapes[i].path(), rectPath(i));
+}
+
+void tst_DocumentGateway::manyCallsWithoutResultGoByThemselves()
+{
+    Document doc(nullptr, 100, 100);
+    doc.addPage(true, 100, 100);
+    DocumentGateway gateway(&doc, std::make_shared<CancelToken>());
+    const int calls = ModelLimits::kMaxBatchedCalls + 5;
+    Worker worker([&] {
+        for (int i = 0; i < calls; ++i)
+            gateway.addPath(rectPath(i % 50), QBrush(), QPen(), 0);
+    });
+    QEventLoop loop;
+    connect(&worker, &QThread::finished, &loop, &QEventLoop::quit);
+    worker.start();
+    loop.exec();
+    QVERIFY(worker.wait(10000));
+    // The first full batch was handed over and awaited; the rest waits for a flush.
+    QCOMPARE(doc.page(0)->shapes().size(), ModelLimits::kMaxBatchedCalls);
+    QCOMPARE(gateway.queuedCalls(), 0);
+}
+
+void tst_DocumentGateway::handOverKeepsOnePageOnItsWay()
+{
+    Document doc(nullptr, 100, 100);
+    doc.addPage(true, 100, 100);
+    DocumentGateway gateway(&doc, std::make_shared<CancelToken>());
+    std::atomic<int> stage { 0 };
+    bool first = false;
+    bool second = false;
+    bool last = false;
+    Worker worker([&] {
+        for (int i = 0; i < 3; ++i)
+            gateway.addPath(rectPath(i), QBrush(), QPen(), 0);
+        first = gateway.handOver();
+        stage = 1;
+        for (int i = 3; i < 5; ++i)
+            gateway.addPath(rectPath(i), QBrush(), QPen(), 0);
+        second = gateway.handOver();
+        stage = 2;
+        last = gateway.confirm();
+    });
+    worker.start();
+    // The first page's batch is on its way and the worker goes on without waiting for it;
+    // the second hand-over waits for the first batch.
+    QVERIFY(waitWithoutEvents([&] { return stage.load() == 1; }));
+    QVERIFY(waitWithoutEvents([&] { return gateway.queuedCalls() == 2; }));
+    QThread::msleep(20);
+    QCOMPARE(stage.load(), 1);
+    QVERIFY(doc.page(0)->shapes().isEmpty());
+
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(worker.wait(5000));
+    QVERIFY(first && second && last);
+    const QList<Shape>& shapes = doc.page(0)->shapes();
+    QCOMPARE(shapes.size(), 5);
+    for (int i = 0; i < shapes.size(); ++i)
+        QCOMPARE(shapes[i].path(), rectPath(i));
+}
+
+void tst_DocumentGateway::cancelGivesUpThePageOnItsWay()
+{
+    Document doc(nullptr, 100, 100);
+    doc.addPage(true, 100, 100);
+    auto token = std::make_shared<CancelToken>();
+    DocumentGateway gateway(&doc, token);
+    bool second = true;
+    bool last = true;
+    Worker worker([&] {
+        gateway.addPath(rectPath(1), QBrush(), QPen(), 0);
+        gateway.handOver();
+        gateway.addPath(rectPath(2), QBrush(), QPen(), 0);
+        second = gateway.handOver();
+        last = gateway.confirm();
+    });
+    worker.start();
+    QVERIFY(waitWithoutEvents([&] { return gateway.queuedCalls() == 2; }));
+    token->cancel();
+    QVERIFY(worker.wait(5000));
+    QVERIFY(!second);
+    QVERIFY(!last);
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(doc.page(0)->shapes().isEmpty());
+    QCOMPARE(gateway.queuedCalls(), 0);
 }
 
 QTEST_MAIN(tst_DocumentGateway)

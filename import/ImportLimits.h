@@ -1,0 +1,58 @@
+#pragma once
+// Every bound of the importer in one place. Each is far above what real files need;
+// reaching one costs the token, operand, page or object that hit it, never the process.
+
+#include <QtGlobal>
+
+namespace ImportLimits {
+
+// The token buffer of one page's interpretation. Names, numbers and keywords longer than
+// it are read to their end and cut; a string is kept whole up to this many bytes, and a
+// longer one is read to its closing delimiter and not used as an operand.
+constexpr int kTokenBufferSize = 65536;
+
+// The name operand keeps this many bytes of the last name.
+constexpr int kMaxNameOperand = 255;
+
+// Number operands kept before one operator; the ones after the last are dropped.
+constexpr int kNumberOperands = 64;
+
+// Number operands cleared after each operator (missing operands then read as 0).
+constexpr int kClearedNumberOperands = 32;
+
+// The graphics-state stack: q beyond it is ignored, so the operators after it act on the
+// last state.
+constexpr int kGraphicsStates = 64;
+
+// Arrays and dictionaries skipped as operands nest at most this deep; deeper, the page's
+// content ends there.
+constexpr int kMaxOperandNesting = 1024;
+
+// Entries read from an inline image's dictionary (BI ... ID); past them the page ends.
+constexpr int kMaxInlineImageEntries = 4096;
+
+// A page's joined content streams; the streams past it are not read.
+constexpr qint64 kMaxContentBytes = qint64(512) << 20;
+
+// The stop request is polled this often (in tokens) while a page is interpreted, so a
+// stopped loader leaves even a huge page at once.
+constexpr int kStopPollTokens = 4096;
+
+// Page sizes: a media box without a usable upper-right corner gives the default, a huge
+// one is clamped (a page widget of that size could not be made).
+constexpr int kDefaultPageWidth = 600;
+constexpr int kDefaultPageHeight = 800;
+constexpr double kMinPageExtent = 1.0;
+constexpr double kMaxPageExtent = 200000.0;
+
+// Page objects handed to the document, per page and for the whole file; past either the
+// page's content ends, reported. A dense reference manual has about 100 per page and a
+// quarter of a million in all.
+constexpr int kMaxObjectsPerPage = 500000;
+constexpr qint64 kMaxObjectsPerDocument = 5000000;
+
+// Resource dictionaries kept resolved by reference number for the whole import; past it,
+// resources are resolved anew for each page.
+constexpr int kMaxCachedResources = 20000;
+
+} // namespace ImportLimits

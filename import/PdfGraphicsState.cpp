@@ -1,0 +1,20 @@
+#include "PdfGraphicsState.h"
+
+void PdfGraphicsState::reset()
+{
+    strokeColor.reset();
+    fillColor.reset();
+    ctm = kIdentityMatrix;
+    leading = 0.0f;
+    characterSpacing = 0.0f;
+    wordSpacing = 0.0f;
+    horizontalScale = 1.0f;
+    fontSize = -1.0f;
+    renderMode = 0;
+    rise = 0.0f;
+    lineWidth = 1.0f;
+    miterLimit = 10.0f;
+    dashPhase = 0.0f;
+    dashCount = 0;
+    dashArray.clear();
+}

@@ -1,0 +1,268 @@
+#pragma once
+// The importer of one PDF file: it creates every page of the file in the document with
+// its size and crop box, imports the first page's content at once, and later, on the
+// loader thread (PdfThread), the remaining pages, reporting each one done with
+// updatePage(int) and the end of the run with Exit().
+//
+// The document is reached only through a DocumentGateway (calls from the loader thread
+// run on the GUI thread, in order), with a cancel token per run: stopping a run cancels
+// its token first, so no call of the loader waits on a GUI thread that is busy stopping
+// it. Only the GUI thread cancels. The pages the loader has still to fill are marked
+// importing (they refuse editing); each is cleared before its updatePage, and once Exit
+// reaches the GUI thread none is marked, so pages a stopped run never reached stay empty
+// and editable.
+//
+// The importer renders nothing: it interprets each page's content streams (see
+// QPDFParserContent.cpp) and hands text runs, paths, images and form fields to the
+// document's factories. The class spreads over one source file per aspect: opening and
+// pages here, the interpreter, text, graphics (colours, paths, images) and annotations.
+//
+// Problems inside a page are reported to PdfReportError and cost that page's rest, never
+// the opening of the file.
+
+#include "PdfGraphicsState.h"
+#include "PdfInfo.h"
+#include "PdfMatrix.h"
+#include "PdfObjectHolder.h"
+#include "PdfResourceCache.h"
+#include "PdfTextRun.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QPainterPath>
+#include <QString>
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+class BookmarkSink;
+class CancelToken;
+class DocumentBuilder;
+class DocumentGateway;
+class PdfContentLexer;
+class PdfDictionary;
+class PdfFontResource;
+class PdfParser;
+class ThumbnailSink;
+
+class QPDFParser : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit QPDFParser(QObject* parent = nullptr);
+    // Waits for a loader run still inside LoadRemainingPages (after cancelling it).
+    ~QPDFParser() override;
+
+    // Both borrowed; a document that is a QObject is forgotten when it is destroyed.
+    void SetDocument(DocumentBuilder* document);
+    void SetThumbnailsList(ThumbnailSink* thumbnails);
+
+    // Receives the file's outline; borrowed, may stay null.
+    BookmarkSink* bookmarksTree = nullptr;
+    // The directory of the data files (fonts/, cmaps/), ending in a path separator.
+    QString programDirectory;
+
+    // 0: the file was opened and its pages created, the first one imported; 1: the file
+    // is encrypted and the password was refused (another call may try another); -1: any
+    // other failure, also an encryption the reader cannot handle.
+    int Open(const QString& fileName, const QString& password);
+    // The same over a file's bytes in memory: the seam for the fuzzer and tests.
+    int OpenData(const QByteArray& bytes, const QString& password);
+    PdfInfo GetInfo() const { return m_info; }
+    // Imports the pages after the last one imported, on the calling thread.
+    void LoadRemainingPages();
+    void SetupPage(bool addToDocument);
+    void ProcessPageContents(int page);
+
+    // --- the run (PdfThread calls these on the GUI thread)
+    // The token every call of this import into the document waits on; cancelled, the
+    // import stops.
+    const std::shared_ptr<CancelToken>& RunToken() const { return m_token; }
+    // Cancels the run's token and sets the stop flag polled by LoadRemainingPages. GUI
+    // thread only, as the gateway's skip check needs.
+    void RequestStop();
+    bool IsStopRequested() const;
+    int LastPageImported() const { return m_lastPageImported; }
+    // A loader run is on its way (GUI thread, before the thread starts): the destructor
+    // waits for it. LoadRemainingPages ends it, or AbandonRun when the run imports nothing
+    // (the marks of the pages it never reached are then cleared on the GUI thread, as
+    // after Exit).
+    void BeginRun();
+    void AbandonRun();
+
+    // --- the content interpreter
+    // Interprets the joined content bytes with a token buffer of its own.
+    void RunContentStream();
+    // 0 at the end of the data, -1 when it stopped on an error.
+    int InterpretContent(char* buffer, int bufferSize);
+    // Runs the handler of an operator keyword (nothing for one the table lacks); 0.
+    int DispatchOperator(const char* keyword, int length);
+    void ResetGraphicsState();
+    // The bytes the interpreter runs over (ProcessPageContents sets them per page).
+    void SetContentBytes(const QByteArray& bytes) { m_content = bytes; }
+    const QByteArray& ContentBytes() const { return m_content; }
+
+    // --- state the interpreter leaves, for inspection
+    int GraphicsStateIndex() const { return m_stateIndex; }
+    const PdfGraphicsState& CurrentGraphicsState() const { return m_states[size_t(m_stateIndex)]; }
+    const PdfMatrix& TextMatrix() const { return m_textMatrix; }
+    const PdfMatrix& TextLineMatrix() const { return m_textLineMatrix; }
+    bool InTextObject() const { return m_inTextObject; }
+    const QByteArray& NameOperand() const { return m_nameOperand; }
+    const QByteArray& StringOperand() const { return m_stringOperand; }
+    int NumberOperandCount() const { return m_numberCount; }
+    float NumberOperand(int index) const;
+    int CurrentPage() const { return m_currentPage; }
+    double PageWidth() const { return m_pageWidth; }
+    double PageHeight() const { return m_pageHeight; }
+    int PageRotation() const { return m_pageRotation; }
+    const PdfRect& CropBox() const { return m_cropBox; }
+    const PdfMatrix& PageBaseMatrix() const { return m_pageBaseMatrix; }
+
+signals:
+    void updatePage(int index);
+    void Exit();
+
+private:
+    // --- opening and pages (QPDFParser.cpp)
+    int openWith(std::unique_ptr<PdfParser> reader, const QString& fileName);
+    void releasePageResources();
+    void loadPageResources(int page);
+    // Path, font, font index and font name start clean on every page.
+    void startPageState();
+    void appendContentStream(PdfObject* stream);
+    // Counts one object handed to the document; false (reported once) past the bounds,
+    // and the page's content then ends.
+    bool AdmitPageObject();
+    void clearImportMarks();
+    void EndRun();
+    void forgetDocument();
+    DocumentBuilder* builder() const;
+
+    // --- the interpreter (QPDFParserContent.cpp)
+    void clearOperands();
+    void pushNumber(float value);
+    int ReadInlineImage(PdfContentLexer& lexer, char* buffer, int bufferSize);
+    void pdf_run_q();
+    void pdf_run_Q();
+    void pdf_run_cm();
+    void pdf_run_i();
+    void pdf_run_ri();
+
+    // --- text (QPDFParserText.cpp)
+    void pdf_run_BT();
+    void pdf_run_ET();
+    void pdf_run_Tc();
+    void pdf_run_Tw();
+    void pdf_run_Tz();
+    void pdf_run_TL();
+    void pdf_run_Tr();
+    void pdf_run_Ts();
+    void pdf_run_Tf();
+    void pdf_run_Tm();
+    void pdf_run_Td();
+    void pdf_run_TD();
+    void pdf_run_Tstar();
+    void pdf_run_Tj();
+    void pdf_run_TJ();
+    void pdf_run_quote();
+    void pdf_run_doublequote();
+    void ShowText();
+    void FlushTextRun();
+    void AdjustTextPosition(float amount);
+
+    // --- colours, line parameters, paths and images (QPDFParserGraphics.cpp)
+    void pdf_run_G();
+    void pdf_run_g();
+    void pdf_run_RG();
+    void pdf_run_rg();
+    void pdf_run_K();
+    void pdf_run_k();
+    void pdf_run_SC();
+    void pdf_run_sc();
+    void SetColorSpace(int stroke);
+    void pdf_run_gs();
+    void pdf_run_w();
+    void pdf_run_J();
+    void pdf_run_j();
+    void pdf_run_M();
+    void pdf_run_d();
+    void pdf_run_n();
+    void pdf_run_sh();
+    void pdf_run_m();
+    void pdf_run_l();
+    void pdf_run_c();
+    void pdf_run_v();
+    void pdf_run_y();
+    void pdf_run_re();
+    void pdf_run_h();
+    void ClearPath();
+    void PaintPaths(bool close, bool fill, bool stroke, bool evenOdd);
+    void pdf_run_Do();
+
+    // --- destinations, outlines and annotations (QPDFParserAnnotations.cpp)
+    void ReadNamedDestinations();
+    void ReadOutlines();
+    void ReadPageAnnotations();
+
+    // The run's state, shared with the destructor.
+    std::shared_ptr<CancelToken> m_token;
+    int m_lastPageImported = -1;
+    std::atomic<bool> m_stopRequested { false };
+    std::mutex m_runMutex;
+    std::condition_variable m_runEnded;
+    bool m_running = false;
+
+    // Operand registers and the interpreter's state.
+    QByteArray m_nameOperand;
+    QByteArray m_stringOperand;
+    std::array<float, 64> m_numbers {};
+    int m_numberCount = 0;
+    bool m_inTextObject = false;
+    bool m_contentStopped = false;
+    std::array<PdfGraphicsState, 64> m_states;
+    int m_stateIndex = 0;
+
+    // Text state.
+    int m_currentFontIndex = -1;
+    PdfFontResource* m_currentFont = nullptr; // borrowed from the font cache
+    QByteArray m_currentFontName;
+    PdfObjectHolder m_currentFontDictionary;
+    PdfTextRun m_pendingRun;
+    PdfMatrix m_textLineMatrix = kIdentityMatrix;
+    PdfMatrix m_textMatrix = kIdentityMatrix;
+
+    // The current page.
+    int m_currentPage = 0;
+    int m_pageRotation = 0;
+    double m_pageWidth = 0;
+    double m_pageHeight = 0;
+    PdfRect m_cropBox { { 0, 0, 0, 0 } };
+    PdfMatrix m_pageBaseMatrix = kIdentityMatrix;
+    PdfMatrix m_rotationMatrix = kIdentityMatrix;
+    QByteArray m_content;
+    QPainterPath m_currentPath;
+    int m_pageObjects = 0;
+    qint64 m_documentObjects = 0;
+
+    // The page's resources: borrowed from the cache or the page, or temporary.
+    PdfObjectHolder m_pageResources;
+    PdfObjectHolder m_fontResources;
+    PdfObjectHolder m_imageResources;
+    PdfObjectHolder m_graphicsStateResources;
+
+    // The file and what it holds.
+    std::unique_ptr<PdfParser> m_reader;
+    PdfResourceCache m_resourceCache;
+    PdfInfo m_info;
+
+    // Where the import goes.
+    DocumentBuilder* m_document = nullptr; // borrowed
+    ThumbnailSink* m_thumbnails = nullptr; // borrowed
+    std::unique_ptr<DocumentGateway> m_gateway;
+    int m_pagesCreated = 0;
+};
