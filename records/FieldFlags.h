@@ -5,6 +5,10 @@
 
 namespace FieldFlags {
 
+// Buttons: the last two decide the kind of a button field.
+constexpr int NoToggleToOff = 0x4000;
+constexpr int Radio = 0x8000;
+constexpr int Pushbutton = 0x10000;
 // Text fields
 constexpr int Multiline = 0x1000;
 constexpr int Password = 0x2000;

@@ -13,6 +13,7 @@
 
 #include "QPdfStream.h"
 
+#include "FieldFlags.h"
 #include "PdfNumberForms.h"
 #include "PdfStringForms.h"
 #include "Rounding.h"
@@ -21,13 +22,9 @@
 
 namespace {
 
-// Field flags that decide the kind of a button or choice field, and the two the record
-// keeps as flags of its own.
+// The two field flags the record keeps as flags of its own.
 constexpr int readOnlyFlag = 1;
 constexpr int requiredFlag = 2;
-constexpr int radioFlag = 0x8000;
-constexpr int pushButtonFlag = 0x10000;
-constexpr int comboFlag = 0x20000;
 
 // Annotation flags.
 constexpr int printFlag = 4;
@@ -58,19 +55,19 @@ int fieldFlagsValue(const FieldProperties& p)
     int flags = p.fieldFlags & ~(readOnlyFlag | requiredFlag);
     switch (p.fieldKind) {
     case FieldProperties::KindPushButton:
-        flags = (flags | pushButtonFlag) & ~radioFlag;
+        flags = (flags | FieldFlags::Pushbutton) & ~FieldFlags::Radio;
         break;
     case FieldProperties::KindCheckBox:
-        flags &= ~(pushButtonFlag | radioFlag);
+        flags &= ~(FieldFlags::Pushbutton | FieldFlags::Radio);
         break;
     case FieldProperties::KindRadioButton:
-        flags = (flags | radioFlag) & ~pushButtonFlag;
+        flags = (flags | FieldFlags::Radio) & ~FieldFlags::Pushbutton;
         break;
     case FieldProperties::KindComboBox:
-        flags |= comboFlag;
+        flags |= FieldFlags::Combo;
         break;
     case FieldProperties::KindListBox:
-        flags &= ~comboFlag;
+        flags &= ~FieldFlags::Combo;
         break;
     default:
         break;
