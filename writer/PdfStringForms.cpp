@@ -24,6 +24,15 @@ bool startsEscape(const QByteArray& name, int i)
     return i + 2 < name.size() && isHexDigit(name.at(i + 1)) && isHexDigit(name.at(i + 2));
 }
 
+// The byte as the marker and two upper-case hexadecimal digits: #xx in names, %xx in
+// addresses.
+void appendEscaped(QByteArray& text, char marker, unsigned char b)
+{
+    text += marker;
+    text += hexDigitChars[b >> 4];
+    text += hexDigitChars[b & 0xF];
+}
+
 QByteArray nameWithEscapes(const QByteArray& name, bool escapeNumberSign)
 {
     QByteArray text;
@@ -33,13 +42,10 @@ QByteArray nameWithEscapes(const QByteArray& name, bool escapeNumberSign)
         const char c = name.at(i);
         const unsigned char b = static_cast<unsigned char>(c);
         const bool strayNumberSign = b == '#' && (escapeNumberSign || !startsEscape(name, i));
-        if (b < 0x21 || b > 0x7E || isDelimiter(b) || strayNumberSign) {
-            text += '#';
-            text += hexDigitChars[b >> 4];
-            text += hexDigitChars[b & 0xF];
-        } else {
+        if (b < 0x21 || b > 0x7E || isDelimiter(b) || strayNumberSign)
+            appendEscaped(text, '#', b);
+        else
             text += c;
-        }
     }
     return text;
 }
@@ -75,13 +81,10 @@ QByteArray asciiAddress(const QString& address)
     text.reserve(utf8.size());
     for (char c : utf8) {
         const unsigned char b = static_cast<unsigned char>(c);
-        if (b < 0x20 || b > 0x7E) {
-            text += '%';
-            text += hexDigitChars[b >> 4];
-            text += hexDigitChars[b & 0xF];
-        } else {
+        if (b < 0x20 || b > 0x7E)
+            appendEscaped(text, '%', b);
+        else
             text += c;
-        }
     }
     return text;
 }
