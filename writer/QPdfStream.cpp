@@ -624,7 +624,7 @@ void QPdfStream::writeAcroForm()
     for (int field : m_formFields)
         xprintf("  %d 0 R", field);
     writeRaw("] /NeedAppearances true/DA ");
-    printByteString(QStringLiteral("/Helv 0 Tf 0 g"), m_acroFormObject);
+    printByteString(QLatin1String(formTextAppearance), m_acroFormObject);
     xprintf("/DR<</Font<</Helv %d 0 R/ZaDb %d 0 R>>>>>>\nendobj\n", helvetica, zapfDingbats);
 }
 

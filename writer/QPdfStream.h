@@ -156,6 +156,10 @@ public:
     PdfPageBuffer& currentPage() { return *m_page; }
 
 private:
+    // The /DA of the form and of its text and choice fields: the form's Helvetica at the
+    // size the viewer fits, in black.
+    static constexpr const char* formTextAppearance = "/Helv 0 Tf 0 g";
+
     void writeBytes(const char* data, int length);
     void flushOutput();
     void writeObjectString(const QByteArray& bytes, int object);

@@ -34,7 +34,6 @@ constexpr int lockedFlag = 128;
 // Printer documents come at 96 dpi; their annotation rectangles are divided by this.
 constexpr double printerRectDivisor = 1.33333;
 
-const char textAppearance[] = "/Helv 0 Tf 0 g";
 const char symbolAppearance[] = "/ZaDb 0 Tf 0 g";
 
 bool hasColor(const QColor& color)
@@ -195,7 +194,7 @@ void QPdfStream::writeWidget(const FieldProperties& p, const std::array<int, 4>&
         writeRaw("\n/DV");
         printString(p.value, object);
         writeRaw("\n/DA");
-        printByteString(QLatin1String(textAppearance), object);
+        printByteString(QLatin1String(formTextAppearance), object);
         xprintf("\n/Q %d", p.quadding);
         if (p.maxLength > 0)
             xprintf("/MaxLen %d", p.maxLength);
@@ -213,7 +212,7 @@ void QPdfStream::writeWidget(const FieldProperties& p, const std::array<int, 4>&
     case FieldProperties::KindComboBox:
     case FieldProperties::KindListBox:
         writeRaw("/DA");
-        printByteString(QLatin1String(textAppearance), object);
+        printByteString(QLatin1String(formTextAppearance), object);
         writeRaw("\n");
         writeChoiceOptions(p, object);
         break;
