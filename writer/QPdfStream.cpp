@@ -4,6 +4,7 @@
 #include "PdfNumberForms.h"
 #include "PdfPasswordBytes.h"
 #include "PdfStringForms.h"
+#include "PdfWriterLimits.h"
 #include "QFontSubset.h"
 #include "Rounding.h"
 
@@ -24,10 +25,6 @@
 
 namespace {
 
-constexpr int formatBufferSize = 10000;
-// The writer's own output buffer: the file is opened unbuffered, so that a failed write
-// reaches it with the system's reason ("No space left on device", "File too large").
-constexpr int outputChunkBytes = 256 * 1024;
 constexpr int documentIdSize = 16;
 constexpr int encryptionRevision = 3;
 constexpr int encryptionKeyBits = 128;
@@ -59,7 +56,7 @@ QPdfStream::QPdfStream(const QString& fileName)
     , m_page(std::make_unique<PdfPageBuffer>())
 {
     m_fileOpen = m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    m_output.reserve(outputChunkBytes);
+    m_output.reserve(PdfWriterLimits::OutputBufferBytes);
     if (!m_fileOpen)
         recordError(QStringLiteral("QPdfStream::QPdfStream: cannot write \"%1\": %2")
                         .arg(fileName, m_file.errorString()));
@@ -111,7 +108,7 @@ void QPdfStream::writeBytes(const char* data, int length)
     if (!m_fileOpen || m_writeFailed)
         return;
     m_output.append(data, length);
-    if (m_output.size() >= outputChunkBytes)
+    if (m_output.size() >= PdfWriterLimits::OutputBufferBytes)
         flushOutput();
 }
 
@@ -143,13 +140,13 @@ void QPdfStream::writeRaw(const QByteArray& bytes)
 
 void QPdfStream::xprintf(const char* format, ...)
 {
-    char buffer[formatBufferSize];
+    char buffer[PdfWriterLimits::FormatBufferSize];
     va_list args;
     va_start(args, format);
     const int length = std::vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
     if (length > 0)
-        writeBytes(buffer, qMin(length, formatBufferSize - 1));
+        writeBytes(buffer, qMin(length, PdfWriterLimits::FormatBufferSize - 1));
 }
 
 int QPdfStream::addXrefEntry(int object, bool writeHeader)
@@ -199,7 +196,7 @@ void QPdfStream::printByteString(const QString& text, int object)
 
 int QPdfStream::writeCompressed(const QByteArray& data, int object)
 {
-    if (!m_deflater.deflate(data, PdfImageEncoder::maxBufferBytes, &m_compressed)) {
+    if (!m_deflater.deflate(data, PdfWriterLimits::MaxImageBufferBytes, &m_compressed)) {
         recordError(QStringLiteral("QPdfStream::writeCompressed: Error in compress()"));
         return 0;
     }
