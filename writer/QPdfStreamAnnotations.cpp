@@ -43,8 +43,7 @@ bool hasColor(const QColor& color)
 
 QByteArray colorArray(const QColor& color)
 {
-    return "[ " + pdfFixed(color.red() / 255.0) + ' ' + pdfFixed(color.green() / 255.0) + ' '
-        + pdfFixed(color.blue() / 255.0) + ']';
+    return "[ " + pdfColorComponents(color.red(), color.green(), color.blue()) + ']';
 }
 
 // The kind's own bits follow the kind, so that a reader sees the field the editor shows;

@@ -17,8 +17,7 @@ constexpr int outlineStyleBits = 3;
 // The colour the bookmarks panel shows: the low 8 bits of each component.
 QByteArray outlineColor(const pdf_bookmarks& bookmark)
 {
-    return pdfFixed((bookmark.red & 0xFF) / 255.0) + ' ' + pdfFixed((bookmark.green & 0xFF) / 255.0)
-        + ' ' + pdfFixed((bookmark.blue & 0xFF) / 255.0);
+    return pdfColorComponents(bookmark.red & 0xFF, bookmark.green & 0xFF, bookmark.blue & 0xFF);
 }
 
 }
