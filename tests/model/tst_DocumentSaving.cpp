@@ -18,6 +18,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <sys/mman.h>
 #include <sys/resource.h>
 
 namespace {
@@ -130,6 +131,8 @@ void tst_DocumentSaving::saveResults_data()
     QTest::newRow("parent folder missing") << "missing folder" << int(SaveResult::WriteFailed)
                                            << "No such file or directory";
     QTest::newRow("file size limit") << "size limit" << int(SaveResult::WriteFailed) << "File too large";
+    QTest::newRow("image too large") << "huge image" << int(SaveResult::WriteFailed)
+                                     << "QPdfStream::drawImage: an image of 50000 x 43000 pixels is too large";
 }
 
 // Refused saves leave an existing target as it was, and no file beside it.
@@ -154,6 +157,26 @@ void tst_DocumentSaving::saveResults()
                     noise.setPixel(x, y, qRgb((x * 7919 + y * 104729 + i) % 256, (x * y) % 256, (x ^ y) % 256));
             doc.addImage(QRect(10, 10, 256, 256), noise, -1);
         }
+    }
+    // 2.15 billion grey pixels: more than a byte array holds, even as JPEG input. Never
+    // touched, so they cost no memory.
+    const int hugeWidth = 50000;
+    const int hugeHeight = 43000;
+    const size_t hugeBytes = size_t(hugeWidth) * hugeHeight;
+    void* hugePixels = failure == "huge image"
+        ? mmap(nullptr, hugeBytes, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0)
+        : MAP_FAILED;
+    auto unmap = qScopeGuard([&] {
+        if (hugePixels != MAP_FAILED)
+            munmap(hugePixels, hugeBytes);
+    });
+    if (failure == "huge image") {
+        QVERIFY(hugePixels != MAP_FAILED);
+        doc.gotoPage(1);
+        doc.addImage(QRect(0, 0, 300, 240),
+                     QImage(static_cast<const uchar*>(hugePixels), hugeWidth, hugeHeight, hugeWidth,
+                            QImage::Format_Grayscale8),
+                     -1);
     }
     SaveSettings settings;
     settings.title = QStringLiteral("Title");
