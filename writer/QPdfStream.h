@@ -247,7 +247,7 @@ private:
     std::vector<int> m_pageObjects;
     QHash<qint64, int> m_imageCache;        // QImage::cacheKey -> object
     std::vector<int> m_formFields;          // annotation objects of form fields
-    QVector<float> m_pageHeights;           // in points, for GoTo targets
+    QVector<float> m_pageHeights;           // in the document's pixels, for GoTo targets
     std::vector<std::unique_ptr<QFontSubset>> m_fonts;   // in the order of first use
     QHash<PdfFontKey, QFontSubset*> m_fontTable;          // into m_fonts
 };

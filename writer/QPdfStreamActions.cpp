@@ -37,11 +37,7 @@ QByteArray reference(int object)
 
 void QPdfStream::setPageHeights(const QVector<float>& heights)
 {
-    m_pageHeights.clear();
-    m_pageHeights.reserve(heights.size());
-    for (float height : heights)
-        m_pageHeights.append(m_resolution == 72 ? height
-                                                : float(roundHalfUp(double(height) * pageScale())));
+    m_pageHeights = heights;
 }
 
 QByteArray QPdfStream::writeActions(pdf_action_list& actions)
@@ -136,7 +132,9 @@ void QPdfStream::writeGoToTarget(const pdf_action_t& action)
     if (action.page < 1 || action.page > m_pageHeights.size())
         return;
     const double s = pageScale();
-    const double height = m_pageHeights.at(action.page - 1);
+    // The height the page's MediaBox has (newPage scales it the same way).
+    const double pixels = m_pageHeights.at(action.page - 1);
+    const double height = m_resolution == 72 ? pixels : roundHalfUp(pixels * s);
     const int left = roundHalfUp(action.left * s);
     const int top = truncateToInt(height - roundHalfUp(action.top * s));
     xprintf("/D [ %d /XYZ %d %d ", action.page - 1, left, top);
