@@ -61,3 +61,18 @@ QVector<OutlineEntry> RecordingBookmarkSink::outlineEntries()
     }
     return entries;
 }
+
+QVector<RecordingBookmarkSink::Entry> RecordingBookmarkSink::entries() const
+{
+    QVector<Entry> out;
+    QVector<QPair<QTreeWidgetItem*, int>> pending;
+    for (int i = tree.topLevelItemCount() - 1; i >= 0; --i)
+        pending.append({ tree.topLevelItem(i), 0 });
+    while (!pending.isEmpty()) {
+        const auto [item, depth] = pending.takeLast();
+        out.append({ depth, item->data(0, Qt::UserRole).value<pdf_bookmarks>() });
+        for (int i = item->childCount() - 1; i >= 0; --i)
+            pending.append({ item->child(i), depth + 1 });
+    }
+    return out;
+}

@@ -7,6 +7,7 @@
 #include "BookmarkSink.h"
 #include "OutlineSource.h"
 #include "ThumbnailSink.h"
+#include "pdf_bookmarks.h"
 
 #include <QStringList>
 #include <QTreeWidget>
@@ -23,11 +24,19 @@ public:
 class RecordingBookmarkSink : public BookmarkSink, public OutlineSource
 {
 public:
+    struct Entry
+    {
+        int depth; // 0 at top level
+        pdf_bookmarks bookmark;
+    };
+
     QTreeWidgetItem* addChildBookmark(int mode, const pdf_bookmarks& bookmark,
                                       QTreeWidgetItem* item) override;
     // Every item with its first and last child, next sibling and child count as list
     // indices, and its record with the level it has in the tree.
     QVector<OutlineEntry> outlineEntries() override;
+    // Every item of the tree in pre-order (a parent before its children).
+    QVector<Entry> entries() const;
 
     QTreeWidget tree;
     QStringList calls;
