@@ -13,6 +13,7 @@
 
 #include "QPdfStream.h"
 
+#include "AnnotationFlags.h"
 #include "FieldFlags.h"
 #include "PdfNumberForms.h"
 #include "PdfStringForms.h"
@@ -21,15 +22,6 @@
 #include <algorithm>
 
 namespace {
-
-// The two field flags the record keeps as flags of its own.
-constexpr int readOnlyFlag = 1;
-constexpr int requiredFlag = 2;
-
-// Annotation flags.
-constexpr int printFlag = 4;
-constexpr int noViewFlag = 32;
-constexpr int lockedFlag = 128;
 
 // Printer documents come at 96 dpi; their annotation rectangles are divided by this.
 constexpr double printerRectDivisor = 1.33333;
@@ -50,7 +42,7 @@ QByteArray colorArray(const QColor& color)
 // read-only and required come from the record's flags, whatever the flags still hold.
 int fieldFlagsValue(const FieldProperties& p)
 {
-    int flags = p.fieldFlags & ~(readOnlyFlag | requiredFlag);
+    int flags = p.fieldFlags & ~(AnnotationFlags::ReadOnly | AnnotationFlags::Required);
     switch (p.fieldKind) {
     case FieldProperties::KindPushButton:
         flags = (flags | FieldFlags::Pushbutton) & ~FieldFlags::Radio;
@@ -70,12 +62,14 @@ int fieldFlagsValue(const FieldProperties& p)
     default:
         break;
     }
-    return flags | (p.readOnly ? readOnlyFlag : 0) | (p.required ? requiredFlag : 0);
+    return flags | (p.readOnly ? AnnotationFlags::ReadOnly : 0)
+        | (p.required ? AnnotationFlags::Required : 0);
 }
 
 int annotationFlagsValue(const FieldProperties& p)
 {
-    return (p.print ? printFlag : 0) | (p.visible ? 0 : noViewFlag) | (p.locked ? lockedFlag : 0);
+    return (p.print ? AnnotationFlags::Print : 0) | (p.visible ? 0 : AnnotationFlags::NoView)
+        | (p.locked ? AnnotationFlags::Locked : 0);
 }
 
 const char* fieldType(int kind)
