@@ -133,8 +133,7 @@ void QPdfStream::writeAnnotation(FieldProperties properties)
         writeWidget(properties, rect, object);
     writeRaw(entries + ">>\nendobj\n");
     m_page->addAnnotation(object);
-    if (properties.fieldKind != FieldProperties::KindLink
-        && std::find(m_formFields.begin(), m_formFields.end(), object) == m_formFields.end())
+    if (properties.fieldKind != FieldProperties::KindLink)
         m_formFields.push_back(object);
 }
 
