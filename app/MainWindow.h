@@ -30,6 +30,7 @@
 #include <QMessageBox>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class ColorComboBox;
@@ -153,7 +154,8 @@ private:
     void showPagesFrom(int currentIndex);
     void applyUndoRule();
     int currentUndoDepth() const;
-    void markModifiedIfEdited(int undoDepthBefore);
+    // Runs an edit of the current page; the document is modified when its history moved.
+    void editCurrentPage(const std::function<void()>& edit);
     int fontIndexForFamily(const QString& family);
 
     bool fromPrinter = false;

@@ -99,8 +99,11 @@ private:
     QBookmarksTree* bookmarks() const { return m_window->findChild<QBookmarksTree*>(); }
     QDockWidget* pagesDock() const { return m_window->findChild<QDockWidget*>("pagesDock"); }
     void waitUntilLoaded();
+    // The path of a new file of these bytes in the test's folder; empty on failure.
+    QString writeFile(const QString& name, const QByteArray& bytes);
 
     std::unique_ptr<WindowSandbox> m_sandbox;
+    QTemporaryDir m_files;
     std::unique_ptr<MainWindow> m_window;
 };
 
@@ -108,6 +111,7 @@ void tst_MainWindowPanels::initTestCase()
 {
     m_sandbox = std::make_unique<WindowSandbox>();
     QVERIFY(m_sandbox->isValid());
+    QVERIFY(m_files.isValid());
 }
 
 void tst_MainWindowPanels::init()
@@ -121,6 +125,15 @@ void tst_MainWindowPanels::init()
 void tst_MainWindowPanels::cleanup()
 {
     m_window.reset();
+}
+
+QString tst_MainWindowPanels::writeFile(const QString& name, const QByteArray& bytes)
+{
+    const QString path = m_files.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return QString();
+    return path;
 }
 
 void tst_MainWindowPanels::waitUntilLoaded()
@@ -181,14 +194,7 @@ void tst_MainWindowPanels::openFillsThePanels()
 // page and selects its preview.
 void tst_MainWindowPanels::outlineFillsTheTree()
 {
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    const QString path = folder.filePath("outline.pdf");
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(pdfWithOutline());
-    file.close();
-
+    const QString path = writeFile("outline.pdf", pdfWithOutline());
     QVERIFY(m_window->openFile(path));
     waitUntilLoaded();
     QBookmarksTree* tree = bookmarks();
@@ -208,13 +214,7 @@ void tst_MainWindowPanels::outlineFillsTheTree()
 
 void tst_MainWindowPanels::failedOpenResetsThePanels()
 {
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    const QString damaged = folder.filePath("damaged.pdf");
-    QFile file(damaged);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("%PDF-1.4\nnothing else\n");
-    file.close();
+    const QString damaged = writeFile("damaged.pdf", "%PDF-1.4\nnothing else\n");
     bookmarks()->addChildBookmark(1, titled("Old"), nullptr);
     document()->addPage(true, 450, 600);
     thumbnails()->addItem(true);
