@@ -55,4 +55,11 @@ constexpr qint64 kMaxObjectsPerDocument = 5000000;
 // resources are resolved anew for each page.
 constexpr int kMaxCachedResources = 20000;
 
+// Colour spaces: components of one colour (DeviceN's names; PDF itself allows 32), how
+// deep an Indexed base or alternate space may nest, and how many spaces reached through
+// references are kept read for the whole import.
+constexpr int kMaxColorComponents = 32;
+constexpr int kMaxColorSpaceNesting = 8;
+constexpr int kMaxKeptColorSpaces = 4096;
+
 } // namespace ImportLimits
