@@ -20,6 +20,9 @@ constexpr int kNumberOperands = 64;
 // Number operands cleared after each operator (missing operands then read as 0).
 constexpr int kClearedNumberOperands = 32;
 
+// Numbers kept of an array operand (d's dash array); the ones after them are dropped.
+constexpr int kMaxArrayOperandNumbers = 64;
+
 // The graphics-state stack: q beyond it is ignored, so the operators after it act on the
 // last state.
 constexpr int kGraphicsStates = 64;
@@ -61,5 +64,12 @@ constexpr int kMaxCachedResources = 20000;
 constexpr int kMaxColorComponents = 32;
 constexpr int kMaxColorSpaceNesting = 8;
 constexpr int kMaxKeptColorSpaces = 4096;
+
+// Paths: page coordinates are kept inside this range (a point from a file may lie
+// anywhere, painting and the document's int rectangles cannot); a pen is at most this
+// wide; a path takes at most this many elements, the rest of it is left out.
+constexpr double kMaxPageCoordinate = 1.0e7;
+constexpr double kMaxPenWidth = 1.0e5;
+constexpr int kMaxPathElements = 1000000;
 
 } // namespace ImportLimits

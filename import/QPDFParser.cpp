@@ -112,6 +112,7 @@ int QPDFParser::OpenData(const QByteArray& bytes, const QString& password)
 int QPDFParser::openWith(std::unique_ptr<PdfParser> reader, const QString& fileName)
 {
     m_reader = std::move(reader);
+    m_colorSpaces.Reset(m_reader.get());
     if (!m_reader->IsLoaded()) {
         if (m_reader->IsEncrypted() && !m_reader->IsUnsupported()) {
             PdfReportError(0, "QPDFParser : ERROR password : ");

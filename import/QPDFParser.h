@@ -20,6 +20,7 @@
 // Problems inside a page are reported to PdfReportError and cost that page's rest, never
 // the opening of the file.
 
+#include "PdfColorSpaceReader.h"
 #include "PdfGraphicsState.h"
 #include "PdfInfo.h"
 #include "PdfMatrix.h"
@@ -31,7 +32,10 @@
 #include <QByteArray>
 #include <QObject>
 #include <QPainterPath>
+#include <QPen>
+#include <QPointF>
 #include <QRect>
+#include <QRectF>
 #include <QString>
 
 #include <array>
@@ -39,6 +43,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class BookmarkSink;
 class CancelToken;
@@ -122,6 +127,7 @@ public:
     int PageRotation() const { return m_pageRotation; }
     const PdfRect& CropBox() const { return m_cropBox; }
     const PdfMatrix& PageBaseMatrix() const { return m_pageBaseMatrix; }
+    const QPainterPath& CurrentPath() const { return m_currentPath; }
     // How page objects turn on the current page (its rotation and unturned size).
     PdfPageRotation PageTurn() const { return PdfPageRotation(m_pageRotation, m_pageWidth, m_pageHeight); }
 
@@ -201,12 +207,29 @@ private:
     void pdf_run_y();
     void pdf_run_re();
     void pdf_run_h();
+    void pdf_run_W();
     void ClearPath();
     void PaintPaths(bool close, bool fill, bool stroke, bool evenOdd);
+    void PaintPath(bool close, bool fill, bool stroke, bool evenOdd);
     void RotatePath(QPainterPath& path) const;
-    // The bounding rectangle of the turned rectangle, in whole units.
-    QRect RotateRect(const QRect& rect) const;
+    // The bounding rectangle of the turned rectangle.
+    QRectF RotateRect(const QRectF& rect) const;
     void pdf_run_Do();
+    // The colour operators' table of names: the device spaces, their abbreviations and
+    // Cal forms, and Lab; false (the colour unchanged) for any other name.
+    static bool SetColorSpaceName(PdfColorState& color, const char* name);
+    static void ApplyColorSpace(PdfColorState& color, const PdfColorSpace& space);
+    static void ComputeColorRgb(PdfColorState& color);
+    void ParseColorSpaceArray(PdfDictionary* colorSpaces, int stroke);
+    PdfColorState& colorOf(int stroke);
+    void setColorFromOperands(int stroke, const char* spaceName);
+    void applyExtGStateDash(PdfObject* value);
+    void setDash(const std::vector<double>& array, float phase);
+    QPointF mapPoint(float x, float y) const;
+    bool hasCurrentPoint() const;
+    bool admitPathElements(int count);
+    QPen strokePen() const;
+    void setDashPattern(QPen& pen, const PdfGraphicsState& state, double scale) const;
 
     // --- destinations, outlines and annotations (QPDFParserAnnotations.cpp)
     void ReadNamedDestinations();
@@ -226,6 +249,9 @@ private:
     QByteArray m_stringOperand;
     std::array<float, 64> m_numbers {};
     int m_numberCount = 0;
+    // The numbers of the last array operand outside a text object (d's dash array).
+    std::vector<float> m_arrayNumbers;
+    bool m_hasArrayOperand = false;
     bool m_inTextObject = false;
     bool m_contentStopped = false;
     std::array<PdfGraphicsState, 64> m_states;
@@ -250,6 +276,7 @@ private:
     PdfMatrix m_rotationMatrix = kIdentityMatrix;
     QByteArray m_content;
     QPainterPath m_currentPath;
+    bool m_pathTruncated = false;
     int m_pageObjects = 0;
     qint64 m_documentObjects = 0;
 
@@ -262,6 +289,7 @@ private:
     // The file and what it holds.
     std::unique_ptr<PdfParser> m_reader;
     PdfResourceCache m_resourceCache;
+    PdfColorSpaceReader m_colorSpaces;
     PdfInfo m_info;
 
     // Where the import goes.

@@ -9,6 +9,7 @@
 
 #include <QSet>
 #include <QStringList>
+#include <QVector>
 
 class RecordingDocumentBuilder : public DocumentBuilder
 {
@@ -26,8 +27,25 @@ public:
         int links = 0;
     };
 
+    // What addPath and addImage were given, kept with the call lines.
+    struct PathCall
+    {
+        QPainterPath path;
+        QBrush brush;
+        QPen pen;
+        int page = -1;
+    };
+    struct ImageCall
+    {
+        QRect rect;
+        QImage image;
+        int page = -1;
+    };
+
     bool keepCalls = true;
     QStringList calls;
+    QVector<PathCall> paths;
+    QVector<ImageCall> images;
     Counts counts;
     QSet<int> importing;
 
