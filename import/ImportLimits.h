@@ -72,4 +72,13 @@ constexpr double kMaxPageCoordinate = 1.0e7;
 constexpr double kMaxPenWidth = 1.0e5;
 constexpr int kMaxPathElements = 1000000;
 
+// Image XObjects: widths and heights beyond this are refused before any sample is read
+// (the decoded-size cap, PdfMaxDecodedBytes(), bounds the picture as a whole). A picture
+// turned by an angle that is no multiple of 90 degrees is drawn anew: with at least this
+// many pixels per page unit (twice the resolution at zoom 1) and at most this many in all
+// (64 MiB of ARGB).
+constexpr int kMaxImageExtent = 65536;
+constexpr double kMinTurnedImageDensity = 2.0;
+constexpr int kMaxTurnedImagePixels = 16 * 1024 * 1024;
+
 } // namespace ImportLimits

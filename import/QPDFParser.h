@@ -230,6 +230,7 @@ private:
     bool admitPathElements(int count);
     QPen strokePen() const;
     void setDashPattern(QPen& pen, const PdfGraphicsState& state, double scale) const;
+    QRect placementRect() const;
 
     // --- destinations, outlines and annotations (QPDFParserAnnotations.cpp)
     void ReadNamedDestinations();

@@ -27,6 +27,7 @@
 #include "PdfNumber.h"
 #include "PdfParser.h"
 #include "PdfReportError.h"
+#include "QPDFImage.h"
 #include "Rounding.h"
 
 #include <algorithm>
@@ -424,4 +425,49 @@ QRectF QPDFParser::RotateRect(const QRectF& rect) const
 
 // --- images
 
-void QPDFParser::pdf_run_Do() {}
+void QPDFParser::pdf_run_Do()
+{
+    ShowText();
+    FlushTextRun();
+    const PdfGraphicsState& state = m_states[size_t(m_stateIndex)];
+    QPDFImage image;
+    auto* xobjects = m_imageResources.kind() == PdfObject::KindDictionary ? m_imageResources.as<PdfDictionary>() : nullptr;
+    if (!image.Read(xobjects, m_reader.get(), m_colorSpaces, m_nameOperand, state.fillColor.toColor(),
+                    state.fillColor.alpha255()))
+        return;
+    const QImage& picture = image.Image();
+    const PdfMatrix& m = state.ctm;
+    // Pixel coordinates of the picture (row 0 at the unit square's top) onto the page,
+    // y down: the linear part of CTM x page base matrix over the picture's size.
+    const double w = picture.width();
+    const double h = picture.height();
+    const QTransform linear(double(m[0]) / w, -double(m[1]) / w, -double(m[2]) / h, double(m[3]) / h, 0, 0);
+    if (!std::isfinite(linear.determinant()) || linear.determinant() == 0) {
+        PdfReportError(0, "QPDFParser::pdf_run_Do: the image is placed on no area.");
+        return;
+    }
+    const QRect rect = placementRect();
+    image.Transform(linear);
+    const QImage placed = PageTurn().TurnImage(image.Image());
+    DocumentBuilder* b = builder();
+    if (!placed.isNull() && b && AdmitPageObject())
+        b->addImage(rect, placed, m_currentPage);
+}
+
+QRect QPDFParser::placementRect() const
+{
+    // The mapped unit square on the turned page, made one unit taller there (half a unit
+    // above and below, as poppler covers the rows an image touches) and whole.
+    const PdfRect r = MatrixMapRect(m_states[size_t(m_stateIndex)].ctm, PdfRect { { 0, 0, 1, 1 } });
+    const double x1 = boundedCoordinate(r[0]);
+    const double x2 = boundedCoordinate(r[2]);
+    const double y1 = m_pageHeight - boundedCoordinate(r[3]);
+    const double y2 = m_pageHeight - boundedCoordinate(r[1]);
+    const QRectF box = RotateRect(QRectF(QPointF(x1, y1), QPointF(x2, y2)));
+    // Each edge rounds on its own, so none lies more than a unit from the square's.
+    const int left = roundHalfUp(box.left());
+    const int top = roundHalfUp(box.top() - 0.5);
+    const int right = roundHalfUp(box.right());
+    const int bottom = roundHalfUp(box.bottom() + 0.5);
+    return QRect(left, top, std::max(1, right - left), std::max(1, bottom - top));
+}
