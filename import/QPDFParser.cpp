@@ -153,6 +153,8 @@ int QPDFParser::openWith(std::unique_ptr<PdfParser> reader, const QString& fileN
 
 void QPDFParser::SetupPage(bool addToDocument)
 {
+    if (!m_reader)
+        return;
     m_pageWidth = ImportLimits::kDefaultPageWidth;
     m_pageHeight = ImportLimits::kDefaultPageHeight;
     const std::optional<QVector<double>> media = m_reader->GetPageMediaBox(m_currentPage);
@@ -192,6 +194,8 @@ void QPDFParser::SetupPage(bool addToDocument)
 void QPDFParser::ProcessPageContents(int page)
 {
     m_content.clear();
+    if (!m_reader)
+        return;
     QVector<PdfObject*> streams;
     m_reader->GetPageContents(page, streams);
     for (PdfObject* object : qAsConst(streams)) {
@@ -283,6 +287,12 @@ void QPDFParser::BeginRun()
     m_running = true;
 }
 
+void QPDFParser::AbandonRun()
+{
+    QMetaObject::invokeMethod(this, [this] { clearImportMarks(); }, Qt::QueuedConnection);
+    EndRun();
+}
+
 void QPDFParser::EndRun()
 {
     {
@@ -304,12 +314,17 @@ void QPDFParser::LoadRemainingPages()
     releasePageResources();
     const int count = m_reader ? m_reader->GetPageCount() : 0;
     DocumentBuilder* b = builder();
+    // The page handed over last: it is reported once its calls have run, while the next
+    // page is read.
+    int handedOver = -1;
+    auto report = [&](bool complete) {
+        if (handedOver >= 0 && complete)
+            emit updatePage(handedOver);
+        handedOver = -1;
+    };
     for (int i = m_lastPageImported + 1; i < count; ++i) {
-        if (IsStopRequested()) {
-            m_lastPageImported = i - 1;
-            emit Exit();
-            return;
-        }
+        if (IsStopRequested())
+            break;
         m_currentPage = i;
         loadPageResources(i);
         startPageState();
@@ -319,17 +334,17 @@ void QPDFParser::LoadRemainingPages()
         ReadPageAnnotations();
         releasePageResources();
         m_lastPageImported = i;
+        // A page finished after the stop is not handed over, and gets no updatePage.
         if (IsStopRequested())
             break;
-        if (b) {
+        if (b)
             b->setPageImporting(i, false);
-            m_gateway->flush();
-        }
-        // A hand-over given up on the way leaves the page incomplete: no updatePage.
-        if (IsStopRequested())
-            break;
-        emit updatePage(i);
+        const bool previousComplete = m_gateway ? m_gateway->handOver() : true;
+        report(previousComplete);
+        handedOver = i;
     }
+    // A hand-over given up on the way (the run was stopped) leaves its page incomplete.
+    report(m_gateway ? m_gateway->confirm() : true);
     emit Exit();
 }
 
