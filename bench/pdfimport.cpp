@@ -5,10 +5,13 @@
 //   first_page_ms=N total_ms=N
 // first_page_ms is Open alone; total_ms runs from Open to the loader's endRead.
 // --render DIR --dpi N writes DIR/page-N.png (pages counted from 1, all of them or
-// those of --pages A-B) through DocPage::renderForExport at N/72.
+// those of --pages A-B) through DocPage::renderForExport at N/72; --format ppm writes
+// page-N.ppm instead (Qt's PNG encoder costs about 20 ms a page, PPM almost nothing, as
+// for pdftoppm's and mutool's default output). --pages A-B also keeps the loader from
+// importing any page after B.
 // Exit: 0 opened, 1 when Open gave 1 (password), 3 when it gave -1, 2 usage.
 //
-// Usage: pdfimport [--password PW] [--pages A-B] [--render DIR --dpi N] FILE
+// Usage: pdfimport [--password PW] [--pages A-B] [--render DIR --dpi N [--format png|ppm]] FILE
 
 #include "DocPage.h"
 #include "Document.h"
@@ -34,13 +37,14 @@ struct Options
     QString file;
     QString renderDir;
     int dpi = 72;
+    QByteArray format = "png";
     int firstPage = 1;
     int lastPage = -1;
 };
 
 int usage()
 {
-    std::fprintf(stderr, "usage: pdfimport [--password PW] [--pages A-B] [--render DIR --dpi N] FILE\n");
+    std::fprintf(stderr, "usage: pdfimport [--password PW] [--pages A-B] [--render DIR --dpi N [--format png|ppm]] FILE\n");
     return 2;
 }
 
@@ -57,6 +61,10 @@ bool parseOptions(const QStringList& args, Options& options)
             bool ok = false;
             options.dpi = args[++i].toInt(&ok);
             if (!ok || options.dpi <= 0)
+                return false;
+        } else if (a == "--format" && hasValue) {
+            options.format = args[++i].toLatin1();
+            if (options.format != "png" && options.format != "ppm")
                 return false;
         } else if (a == "--pages" && hasValue) {
             const QStringList range = args[++i].split('-');
@@ -85,8 +93,9 @@ bool render(Document& document, const Options& options)
     for (int p = options.firstPage; p <= last; ++p) {
         QImage image;
         document.page(p - 1)->renderForExport(image, options.dpi / 72.0);
-        const QString name = QDir(options.renderDir).filePath(QStringLiteral("page-%1.png").arg(p));
-        if (image.isNull() || !image.save(name)) {
+        const QString name = QDir(options.renderDir).filePath(QStringLiteral("page-%1.%2").arg(p)
+                                                              .arg(QString::fromLatin1(options.format)));
+        if (image.isNull() || !image.save(name, options.format.toUpper().constData())) {
             std::fprintf(stderr, "page %d not rendered\n", p);
             ok = false;
         }
@@ -117,6 +126,8 @@ int main(int argc, char** argv)
         parser.bookmarksTree = &bookmarks;
         parser.programDirectory = programDirectory();
         parser.SetThumbnailsList(&thumbnails);
+        if (options.lastPage > 0)
+            parser.SetPageLimit(options.lastPage);
         QObject::connect(&parser, &QPDFParser::updatePage, [&] { ++updates; });
 
         QElapsedTimer total;

@@ -312,7 +312,8 @@ void QPDFParser::LoadRemainingPages()
         ~RunEnd() { parser->EndRun(); }
     } runEnd { this };
     releasePageResources();
-    const int count = m_reader ? m_reader->GetPageCount() : 0;
+    const int pages = m_reader ? m_reader->GetPageCount() : 0;
+    const int count = m_pageLimit >= 0 ? std::min(pages, m_pageLimit) : pages;
     DocumentBuilder* b = builder();
     // The page handed over last: it is reported once its calls have run, while the next
     // page is read.

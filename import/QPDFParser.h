@@ -82,6 +82,9 @@ public:
     PdfInfo GetInfo() const { return m_info; }
     // Imports the pages after the last one imported, on the calling thread.
     void LoadRemainingPages();
+    // The loader imports no page from this index on (-1, the default: every page). For
+    // tools that look at the first pages of a long file.
+    void SetPageLimit(int pages) { m_pageLimit = pages; }
     void SetupPage(bool addToDocument);
     void ProcessPageContents(int page);
 
@@ -243,6 +246,7 @@ private:
     // The run's state, shared with the destructor.
     std::shared_ptr<CancelToken> m_token;
     int m_lastPageImported = -1;
+    int m_pageLimit = -1;
     std::atomic<bool> m_stopRequested { false };
     std::mutex m_runMutex;
     std::condition_variable m_runEnded;
