@@ -71,6 +71,9 @@ constexpr int kMaxKeptColorSpaces = 4096;
 constexpr double kMaxPageCoordinate = 1.0e7;
 constexpr double kMaxPenWidth = 1.0e5;
 constexpr int kMaxPathElements = 1000000;
+// The shortest dash a pen gets, in pen widths: PDF draws a dash of length 0 as a dot
+// with its caps, Qt not at all.
+constexpr double kMinDashLength = 1.0 / 1024;
 
 // Image XObjects: widths and heights beyond this are refused before any sample is read
 // (the decoded-size cap, PdfMaxDecodedBytes(), bounds the picture as a whole). A picture

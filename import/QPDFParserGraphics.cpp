@@ -409,6 +409,10 @@ void QPDFParser::setDashPattern(QPen& pen, const PdfGraphicsState& state, double
         return;
     if (pattern.size() % 2 == 1)
         pattern += pattern;
+    // A dash of length 0 is a dot where the cap is round or square; Qt draws nothing for
+    // it, so it gets a length too short to see.
+    for (int i = 0; i < pattern.size(); i += 2)
+        pattern[i] = std::max(pattern[i], ImportLimits::kMinDashLength);
     pen.setDashPattern(pattern);
     pen.setDashOffset(phase);
 }

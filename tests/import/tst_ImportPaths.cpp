@@ -204,7 +204,8 @@ void tst_ImportPaths::dashes_data()
     QTest::newRow("a width-0 pen counts in units") << QByteArray("0 w [4 2] 0 d") << D { 4, 2 } << 0.0;
     QTest::newRow("an odd array is repeated") << QByteArray("[3] 0 d") << D { 3, 3 } << 0.0;
     QTest::newRow("three lengths repeated to six") << QByteArray("[1 2 3] 0 d") << D { 1, 2, 3, 1, 2, 3 } << 0.0;
-    QTest::newRow("a zero length among others stays") << QByteArray("1 J [0 4] 0 d") << D { 0, 4 } << 0.0;
+    // A dash of length 0 is a dot with round or square caps: Qt needs a length for it.
+    QTest::newRow("a zero length becomes a dot") << QByteArray("1 J [0 4] 0 d") << D { 1.0 / 1024, 4 } << 0.0;
     QTest::newRow("from the extended state") << QByteArray("/Dash gs") << D { 5, 1 } << 2.0;
     QTest::newRow("all zero is solid") << QByteArray("[0 0] 0 d") << D {} << 0.0;
     QTest::newRow("a negative length is solid") << QByteArray("[3 -2] 0 d") << D {} << 0.0;

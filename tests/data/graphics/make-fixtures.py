@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes graphics.pdf into this folder: the same page of filled, stroked and dashed
-paths, alpha, and images of every kind (RGB, gray, Indexed, 1-bit with and without
+"""Writes graphics.pdf into this folder: the same page of filled, stroked, dashed and
+dotted paths, alpha, and images of every kind (RGB, gray, Indexed, 1-bit with and without
 /Decode, 16-bit, CMYK, a soft mask, a stencil mask, an /ImageMask, DCT, JPX, CCITT;
 placed straight, mirrored, turned by 90 degrees and by 30) on four pages rotated by 0,
 90, 180 and 270. The import renders it and compares each page with pdftoppm.
@@ -156,6 +156,7 @@ def content():
     c += "1 0 0 rg 10 270 40 40 re f 0.5 g 55 270 40 40 re f 0 1 1 0 k 100 270 40 40 re f\n"
     c += "0 0 1 RG 6 w 1 J 1 j 150 275 m 180 305 l 210 275 l S\n"
     c += "0 0 0 RG 2 w 0 J 0 j [6 3] 0 d 220 300 m 330 300 l S [] 0 d\n"
+    c += "0.2 0.2 0.8 RG 3 w 1 J [0 6] 0 d 220 310 m 330 310 l S [] 0 d 0 J\n"
     c += "0.8 0.3 0 RG 3 w 2 J 220 280 m 250 320 280 250 330 285 c S\n"
     c += "0 0.6 0.6 rg 360 310 m 375 265 l 340 295 l 380 295 l 345 265 l h f*\n"
     c += "0 0 1 rg 345 230 50 25 re f /Half gs 1 0 0 rg 370 220 40 25 re f /Opaque gs\n"
