@@ -57,6 +57,12 @@ inline int sampleAt(const uchar* row, qint64 index, int bits)
     }
 }
 
+// Sample value v of a component over the component's /Decode range.
+inline double decodedSample(const QVector<double>& decode, int component, int v, double maxValue)
+{
+    return decode[2 * component] + v * (decode[2 * component + 1] - decode[2 * component]) / maxValue;
+}
+
 int channel(double v)
 {
     return std::clamp(roundHalfUp(255 * v), 0, 255);
@@ -270,7 +276,7 @@ bool QPDFImage::readMask(PdfStream& image, PdfParser* reader)
     // Alpha (or coverage) by sample value, so each row is a table look-up.
     std::vector<uchar> alphaOf(size_t(1) << bits);
     for (size_t v = 0; v < alphaOf.size(); ++v) {
-        const double value = decode[0] + double(v) * (decode[1] - decode[0]) / maxValue;
+        const double value = decodedSample(decode, 0, int(v), maxValue);
         alphaOf[v] = uchar(m_softMask ? channel(value) : (value < 0.5 ? 255 : 0));
     }
     for (int y = 0; y < height; ++y) {
@@ -302,38 +308,31 @@ bool QPDFImage::pdf_run_Do()
         PdfReportError(0, QStringLiteral("QPDFImage::pdf_run_Do image of %1 x %2 too large").arg(s.width).arg(s.height));
         return false;
     }
-    if (!(m_imageMask ? buildMask() : indexed ? buildIndexed() : buildTrueColor()) || m_image.isNull()) {
+    if (!(indexed ? buildFromTable(sampleTable()) : buildTrueColor()) || m_image.isNull()) {
         m_image = QImage();
         return false;
     }
     return true;
 }
 
-bool QPDFImage::buildMask()
+QVector<QRgb> QPDFImage::sampleTable() const
 {
-    // Where a sample (after /Decode) is 0 the fill colour paints; elsewhere nothing does.
+    // One component of at most 8 bits: a colour per sample value. A stencil paints the
+    // fill colour where its sample (after /Decode) is 0 and nothing elsewhere; any other
+    // image carries the fill alpha in each colour.
     const Samples& s = m_samples;
     const double maxValue = double((1 << s.bits) - 1);
     QVector<QRgb> table(1 << s.bits);
     for (int v = 0; v < table.size(); ++v) {
-        const double value = s.decode[0] + v * (s.decode[1] - s.decode[0]) / maxValue;
-        table[v] = value < 0.5 ? m_fillColor.rgba() : qRgba(0, 0, 0, 0);
-    }
-    return buildFromTable(table);
-}
-
-bool QPDFImage::buildIndexed()
-{
-    // One component of at most 8 bits: a colour per sample value, the fill alpha in it.
-    const Samples& s = m_samples;
-    const double maxValue = double((1 << s.bits) - 1);
-    QVector<QRgb> table(1 << s.bits);
-    for (int v = 0; v < table.size(); ++v) {
-        const double value = s.decode[0] + v * (s.decode[1] - s.decode[0]) / maxValue;
+        const double value = decodedSample(s.decode, 0, v, maxValue);
+        if (m_imageMask) {
+            table[v] = value < 0.5 ? m_fillColor.rgba() : qRgba(0, 0, 0, 0);
+            continue;
+        }
         const QRgb rgb = m_colorSpace.ToRgb(&value);
         table[v] = qRgba(qRed(rgb), qGreen(rgb), qBlue(rgb), m_opacity);
     }
-    return buildFromTable(table);
+    return table;
 }
 
 bool QPDFImage::buildFromTable(const QVector<QRgb>& table)
@@ -381,7 +380,7 @@ bool QPDFImage::buildTrueColor()
     std::vector<double> values(tabled ? size_t(n) << s.bits : 0);
     for (int c = 0; tabled && c < n; ++c)
         for (int v = 0; v <= maxValue; ++v)
-            values[(size_t(c) << s.bits) + size_t(v)] = s.decode[2 * c] + v * (s.decode[2 * c + 1] - s.decode[2 * c]) / maxValue;
+            values[(size_t(c) << s.bits) + size_t(v)] = decodedSample(s.decode, c, v, maxValue);
     const PdfColorSpace::Family family = m_colorSpace.GetFamily();
     // Gray and RGB channels straight from a table of levels.
     std::vector<uchar> levels(values.size());
@@ -412,9 +411,8 @@ bool QPDFImage::buildTrueColor()
         for (int x = 0; x < s.width; ++x) {
             for (int c = 0; c < n; ++c) {
                 const int v = sampleAt(row, qint64(x) * n + c, s.bits);
-                pixel[size_t(x) * size_t(n) + size_t(c)] = tabled
-                    ? values[(size_t(c) << s.bits) + size_t(v)]
-                    : s.decode[2 * c] + v * (s.decode[2 * c + 1] - s.decode[2 * c]) / maxValue;
+                pixel[size_t(x) * size_t(n) + size_t(c)] = tabled ? values[(size_t(c) << s.bits) + size_t(v)]
+                                                                  : decodedSample(s.decode, c, v, maxValue);
             }
         }
         if (family == PdfColorSpace::Cmyk && n == 4) {

@@ -72,8 +72,7 @@ private:
                                int bits) const;
     bool readMask(PdfStream& image, PdfParser* reader);
     bool pdf_run_Do();
-    bool buildMask();
-    bool buildIndexed();
+    QVector<QRgb> sampleTable() const;
     bool buildFromTable(const QVector<QRgb>& table);
     bool buildTrueColor();
     void resample(const QTransform& linear);
