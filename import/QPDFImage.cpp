@@ -145,7 +145,7 @@ bool QPDFImage::readStream(PdfStream& stream, PdfParser* reader, PdfColorSpaceRe
     // A stencil's depth is 1, whether or not it says so.
     if (m_imageMask && s.bits < 0)
         s.bits = 1;
-    if (!m_imageMask && !ReadColorSpace(stream, reader, colorSpaces))
+    if (!m_imageMask && !ReadColorSpace(stream, colorSpaces))
         return false;
     s.components = m_imageMask ? 1 : m_colorSpace.Components();
 
@@ -188,7 +188,7 @@ bool QPDFImage::readStream(PdfStream& stream, PdfParser* reader, PdfColorSpaceRe
     return pdf_run_Do();
 }
 
-bool QPDFImage::ReadColorSpace(PdfStream& stream, PdfParser* reader, PdfColorSpaceReader& colorSpaces)
+bool QPDFImage::ReadColorSpace(PdfStream& stream, PdfColorSpaceReader& colorSpaces)
 {
     m_colorSpace = colorSpaces.Read(stream.GetKey(QStringLiteral("ColorSpace"), QStringLiteral("CS")));
     const PdfDecodedImageInfo& decoded = stream.DecodedImageInfo();
@@ -201,7 +201,6 @@ bool QPDFImage::ReadColorSpace(PdfStream& stream, PdfParser* reader, PdfColorSpa
         default: m_colorSpace = PdfColorSpace(); break;
         }
     }
-    Q_UNUSED(reader);
     if (!m_colorSpace.IsValid()) {
         PdfReportError(0, "QPDFImage::Read image colour space not supported");
         return false;

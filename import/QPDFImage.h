@@ -66,7 +66,7 @@ private:
     };
 
     bool readStream(PdfStream& stream, PdfParser* reader, PdfColorSpaceReader& colorSpaces);
-    bool ReadColorSpace(PdfStream& stream, PdfParser* reader, PdfColorSpaceReader& colorSpaces);
+    bool ReadColorSpace(PdfStream& stream, PdfColorSpaceReader& colorSpaces);
     // The decode array of the stream when it fits the components, else the default.
     QVector<double> readDecode(PdfStream& stream, PdfParser* reader, const PdfColorSpace& space, int components,
                                int bits) const;
