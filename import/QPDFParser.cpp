@@ -209,7 +209,15 @@ void QPDFParser::appendContentStream(PdfObject* object)
 {
     if (!object || object->Kind() != PdfObject::KindStream)
         return;
-    const PdfDataSource* data = static_cast<PdfStream*>(object)->Data();
+    auto* stream = static_cast<PdfStream*>(object);
+    // Bytes still encoded (the filter chain stopped before its last filter) would be read
+    // as operators: such a stream adds nothing. One decoded in part adds what came out.
+    if (stream->GetDecodeState() == PdfDecodeState::Stopped) {
+        PdfReportError(0, QStringLiteral("QPDFParser::ProcessPageContents: page %1: a content "
+                                         "stream could not be decoded and is left out.").arg(m_currentPage));
+        return;
+    }
+    const PdfDataSource* data = stream->Data();
     if (!data || data->Length() <= 0)
         return;
     if (qint64(m_content.size()) + data->Length() > ImportLimits::kMaxContentBytes) {
