@@ -76,7 +76,7 @@ constexpr int kMaxPathElements = 1000000;
 constexpr double kMinDashLength = 1.0 / 1024;
 
 // Image XObjects: widths and heights beyond this are refused before any sample is read
-// (the decoded-size cap, PdfMaxDecodedBytes(), bounds the picture as a whole). A picture
+// (the decoded-size cap, PdfLimits::MaxDecodedBytes(), bounds the picture as a whole). A picture
 // turned by an angle that is no multiple of 90 degrees is drawn anew: with at least this
 // many pixels per page unit (twice the resolution at zoom 1) and at most this many in all
 // (64 MiB of ARGB).

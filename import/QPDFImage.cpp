@@ -6,8 +6,8 @@
 #include "PdfColorConverter.h"
 #include "PdfColorSpaceReader.h"
 #include "PdfDataSource.h"
-#include "PdfDecodeLimits.h"
 #include "PdfDictionary.h"
+#include "PdfLimits.h"
 #include "PdfName.h"
 #include "PdfNumber.h"
 #include "PdfObjectHolder.h"
@@ -260,7 +260,7 @@ bool QPDFImage::readMask(PdfStream& image, PdfParser* reader)
     const PdfDataSource* data = stream->Data();
     if (width < 1 || height < 1 || width > ImportLimits::kMaxImageExtent || height > ImportLimits::kMaxImageExtent
         || !isDepth(bits) || !data || data->Length() < needed
-        || imageBytes(width, height, 8) > PdfMaxDecodedBytes()) {
+        || imageBytes(width, height, 8) > PdfLimits::MaxDecodedBytes()) {
         PdfReportError(0, "QPDFImage::pdf_run_Do ERROR load Image_mask_data != w*h ");
         return false;
     }
@@ -303,7 +303,7 @@ bool QPDFImage::pdf_run_Do()
     }
     const bool indexed = m_imageMask || (s.components == 1 && s.bits <= 8 && !m_hasMask);
     const int depth = !indexed ? 32 : s.bits == 1 ? 1 : 8;
-    if (imageBytes(s.width, s.height, depth) > PdfMaxDecodedBytes()) {
+    if (imageBytes(s.width, s.height, depth) > PdfLimits::MaxDecodedBytes()) {
         PdfReportError(0, QStringLiteral("QPDFImage::pdf_run_Do image of %1 x %2 too large").arg(s.width).arg(s.height));
         return false;
     }
@@ -510,7 +510,7 @@ void QPDFImage::resample(const QTransform& linear)
         return;
     const double sourceDensity = std::sqrt(double(m_image.width()) * m_image.height() / area);
     double density = std::max(sourceDensity, ImportLimits::kMinTurnedImageDensity);
-    const double limit = std::min(double(ImportLimits::kMaxTurnedImagePixels), double(PdfMaxDecodedBytes()) / 4);
+    const double limit = std::min(double(ImportLimits::kMaxTurnedImagePixels), double(PdfLimits::MaxDecodedBytes()) / 4);
     const double outputPixels = box.width() * box.height() * density * density;
     if (outputPixels > limit)
         density *= std::sqrt(limit / outputPixels);

@@ -4,8 +4,8 @@
 
 #include "GraphicsFixtures.h"
 #include "MutoolTrace.h"
-#include "PdfDecodeLimits.h"
 #include "PdfErrorRecorder.h"
+#include "PdfLimits.h"
 #include "PdfToolRunner.h"
 #include "TestData.h"
 
@@ -548,14 +548,14 @@ void tst_ImportImages::hugeImagesAreRefusedBeforeAllocation()
     QVERIFY(errors.contains("QPDFImage::pdf_run_Do ERROR load Image_data != w*h*3 "));
 
     // Data that holds every sample but whose picture would pass the decode cap.
-    PdfSetMaxDecodedBytesForTesting(1 << 20);
+    PdfLimits::SetMaxDecodedBytesForTesting(1 << 20);
     errors.clear();
     Import capped(imageFile("10 0 0 10 0 0", "/Width 600 /Height 600 /ColorSpace /DeviceRGB /BitsPerComponent 8",
                             QByteArray(600 * 600 * 3, '\x7f')));
     // The same pixels one bit deep stay far below it.
     Import mono(imageFile("10 0 0 10 0 0", "/Width 2400 /Height 2400 /ColorSpace /DeviceGray /BitsPerComponent 1",
                           QByteArray(300 * 2400, '\x55')));
-    PdfSetMaxDecodedBytesForTesting(0);
+    PdfLimits::SetMaxDecodedBytesForTesting(0);
     QCOMPARE(capped.builder.images.size(), 0);
     QVERIFY(errors.contains("QPDFImage::pdf_run_Do image of 600 x 600 too large"));
     QCOMPARE(mono.builder.images.size(), 1);
