@@ -84,6 +84,14 @@ qint64 imageBytes(qint64 width, qint64 height, int depth)
     return (width * depth + 31) / 32 * 4 * height;
 }
 
+// The chain stopped before its last filter (an unsupported or refused filter, the
+// decode budget used up): the bytes are still encoded, however many there are. Data that
+// went through every filter but was damaged on the way is kept; the size checks decide.
+bool isStillEncoded(const PdfStream& stream)
+{
+    return stream.GetDecodeState() == PdfDecodeState::Stopped;
+}
+
 } // namespace
 
 QPDFImage::QPDFImage() = default;
@@ -177,7 +185,7 @@ bool QPDFImage::readStream(PdfStream& stream, PdfParser* reader, PdfColorSpaceRe
         PdfReportError(0, QStringLiteral("QPDFImage::Read image bpc %1 not supported").arg(s.bits));
         return false;
     }
-    if (!stream.Data()) {
+    if (!stream.Data() || isStillEncoded(stream)) {
         PdfReportError(0, "QPDFImage::Read image data could not be decoded");
         return false;
     }
@@ -259,7 +267,7 @@ bool QPDFImage::readMask(PdfStream& image, PdfParser* reader)
     const qint64 needed = rowBytes(width, components, bits) * height;
     const PdfDataSource* data = stream->Data();
     if (width < 1 || height < 1 || width > ImportLimits::kMaxImageExtent || height > ImportLimits::kMaxImageExtent
-        || !isDepth(bits) || !data || data->Length() < needed
+        || !isDepth(bits) || !data || isStillEncoded(*stream) || data->Length() < needed
         || imageBytes(width, height, 8) > PdfLimits::MaxDecodedBytes()) {
         PdfReportError(0, "QPDFImage::pdf_run_Do ERROR load Image_mask_data != w*h ");
         return false;

@@ -574,6 +574,13 @@ void tst_ImportImages::damagedData_data()
     QTest::newRow("a wrong check value after every sample") << rgb + "/Filter /FlateDecode" << badCheck << true;
     QTest::newRow("Flate cut off halfway") << rgb + "/Filter /FlateDecode"
                                            << PdfFixtureBuilder::deflate(pixels).left(40) << false;
+    // RunLength is not decoded: its bytes, enough of them as they are, are no samples.
+    QTest::newRow("a filter the reader cannot run") << rgb + "/Filter /RunLengthDecode"
+                                                     << QByteArray(1, char(127)) + pixels << false;
+    QTest::newRow("a second filter after one that stopped")
+        << rgb + "/Filter [/RunLengthDecode /FlateDecode]" << PdfFixtureBuilder::deflate(pixels) << false;
+    QTest::newRow("a soft mask still encoded")
+        << rgb + "/SMask 41 0 R" << pixels << false;
     QByteArray jpeg = fixture("decoders/dct-rgb.jpg");
     QTest::newRow("a JPEG cut short, completed by the decoder")
         << QByteArray("/Width 21 /Height 13 /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /DCTDecode")
@@ -585,8 +592,10 @@ void tst_ImportImages::damagedData()
     QFETCH(QByteArray, entries);
     QFETCH(QByteArray, data);
     QFETCH(bool, imported);
-    PdfErrorRecorder errors;
-    Import import(imageFile("10 0 0 10 0 0", entries, data));
+    Import import(imageFile("10 0 0 10 0 0", entries, data,
+                            { stream(41, "/Width 16 /Height 8 /ColorSpace /DeviceGray /BitsPerComponent 8 "
+                                         "/Filter /RunLengthDecode",
+                                     QByteArray(200, '\x40')) }));
     QCOMPARE(import.result, 0);
     QCOMPARE(import.builder.images.size(), imported ? 1 : 0);
 }
