@@ -11,6 +11,7 @@
 #include "PdfName.h"
 #include "PdfNumber.h"
 #include "PdfObjectHolder.h"
+#include "PdfPageRotation.h"
 #include "PdfParser.h"
 #include "PdfReportError.h"
 #include "PdfStream.h"
@@ -399,6 +400,13 @@ bool QPDFImage::buildTrueColor()
     for (int y = 0; y < s.height; ++y) {
         const uchar* row = samples + stride * y;
         auto* out = reinterpret_cast<QRgb*>(m_image.scanLine(y));
+        if (direct && n == 3 && s.bits == 8) {
+            // The common case, a photograph: bytes straight through the level tables.
+            const uchar* r = levels.data();
+            for (int x = 0; x < s.width; ++x, row += 3)
+                out[x] = qRgb(r[row[0]], r[256 + row[1]], r[512 + row[2]]);
+            continue;
+        }
         if (direct && n == 3) {
             for (int x = 0; x < s.width; ++x) {
                 const qint64 i = qint64(x) * 3;
@@ -500,7 +508,7 @@ void QPDFImage::Transform(const QTransform& linear)
     }
     if (std::fabs(a) <= tiny && std::fabs(d) <= tiny) {
         // Turned by 90 degrees, (x, y) to (-y, x), then mirrored to the signs asked.
-        m_image = m_image.transformed(QTransform().rotate(90)).mirrored(c > 0, b < 0);
+        m_image = PdfPageRotation::Rotated(m_image, 90).mirrored(c > 0, b < 0);
         return;
     }
     resample(linear);
