@@ -10,6 +10,7 @@
 #include "PdfParser.h"
 #include "PdfStream.h"
 #include "PdfString.h"
+#include "Rounding.h"
 
 #include <algorithm>
 
@@ -126,7 +127,7 @@ PdfColorSpace PdfColorSpaceReader::readIccBased(PdfObject* profile)
     if (stream.kind() != PdfObject::KindStream)
         return PdfColorSpace();
     PdfDictionary* dictionary = stream.as<PdfStream>()->Dictionary();
-    const int n = dictionary ? int(numberOf(m_reader, dictionary->GetKey(QStringLiteral("N")), 3)) : 3;
+    const int n = dictionary ? truncateToInt(numberOf(m_reader, dictionary->GetKey(QStringLiteral("N")), 3)) : 3;
     const PdfColorSpace space(n == 1 ? PdfColorSpace::Gray : n == 4 ? PdfColorSpace::Cmyk : PdfColorSpace::Rgb);
     keep(number, space);
     return space;
@@ -140,7 +141,7 @@ PdfColorSpace PdfColorSpaceReader::ReadIndexedLookup(const PdfArray& array, int 
     const PdfColorSpace base = read(array.GetItem(1), depth + 1);
     if (!base.IsValid() || base.GetFamily() == PdfColorSpace::Indexed)
         return PdfColorSpace();
-    const int high = std::clamp(int(numberOf(m_reader, array.GetItem(2), 0)), 0, 255);
+    const int high = std::clamp(truncateToInt(numberOf(m_reader, array.GetItem(2), 0)), 0, 255);
     PdfObjectHolder lookup(m_reader ? m_reader->ResolveReference(array.GetItem(3)) : array.GetItem(3));
     QByteArray bytes;
     if (lookup.kind() == PdfObject::KindString) {

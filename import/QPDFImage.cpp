@@ -522,10 +522,13 @@ void QPDFImage::resample(const QTransform& linear)
     // more than the bound.
     const QRectF box = linear.mapRect(QRectF(0, 0, m_image.width(), m_image.height()));
     const double area = std::fabs(linear.determinant()) * m_image.width() * m_image.height();
-    if (!(area > 0) || !(box.width() > 0) || !(box.height() > 0))
+    if (!(area > 0) || !std::isfinite(area) || !(box.width() > 0) || !(box.height() > 0)
+        || !std::isfinite(box.width()) || !std::isfinite(box.height()))
         return;
     const double sourceDensity = std::sqrt(double(m_image.width()) * m_image.height() / area);
     double density = std::max(sourceDensity, ImportLimits::kMinTurnedImageDensity);
+    // Neither side longer than an image may be, nor more pixels in all than the bound.
+    density = std::min(density, ImportLimits::kMaxImageExtent / std::max(box.width(), box.height()));
     const double limit = std::min(double(ImportLimits::kMaxTurnedImagePixels), double(PdfLimits::MaxDecodedBytes()) / 4);
     const double outputPixels = box.width() * box.height() * density * density;
     if (outputPixels > limit)

@@ -54,7 +54,7 @@ double boundedCoordinate(double v)
 
 Qt::PenCapStyle capStyle(float cap)
 {
-    switch (int(cap)) {
+    switch (truncateToInt(cap)) {
     case 1: return Qt::RoundCap;
     case 2: return Qt::SquareCap;
     default: return Qt::FlatCap;
@@ -65,7 +65,7 @@ Qt::PenCapStyle capStyle(float cap)
 // miter join does (Qt's own miter join clips it instead).
 Qt::PenJoinStyle joinStyle(float join)
 {
-    switch (int(join)) {
+    switch (truncateToInt(join)) {
     case 1: return Qt::RoundJoin;
     case 2: return Qt::BevelJoin;
     default: return Qt::SvgMiterJoin;

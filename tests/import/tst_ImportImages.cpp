@@ -560,6 +560,15 @@ void tst_ImportImages::hugeImagesAreRefusedBeforeAllocation()
     QVERIFY(errors.contains("QPDFImage::pdf_run_Do image of 600 x 600 too large"));
     QCOMPARE(mono.builder.images.size(), 1);
     QCOMPARE(mono.builder.images[0].image.format(), QImage::Format_Mono);
+
+    // A picture sheared across millions of units is drawn anew no longer than an image
+    // may be, and its rectangle stays inside the page coordinates' bounds.
+    Import sheared(imageFile("3000000 20 -1 0.01 0 0", "/Width 4 /Height 2 /ColorSpace /DeviceRGB /BitsPerComponent 8",
+                             samples(4, 2, 3, 8)));
+    QCOMPARE(sheared.builder.images.size(), 1);
+    const auto& call = sheared.builder.images[0];
+    QVERIFY(call.image.width() <= 65536 && call.image.height() <= 65536);
+    QVERIFY(call.rect.right() <= 10000000 && call.rect.left() >= -10000000);
 }
 
 void tst_ImportImages::damagedData_data()

@@ -312,7 +312,11 @@ void tst_ImportPaths::hostileNumbersStayBounded()
     // Points far past any page and a pen wider than any page: the object the document
     // makes keeps inside the int range, nothing overflows.
     PdfErrorRecorder errors;
-    Import import(GraphicsFixtures::onePage("1e30 1e30 m -3e38 5 l 1e30 w 4e38 0 0 4e38 0 0 cm 1 1 m 2 2 l B"));
+    // PDF numbers have no exponents: the huge ones are written out.
+    const QByteArray big(31, '9');
+    const QByteArray huge(39, '9');
+    Import import(GraphicsFixtures::onePage(big + " " + big + " m -" + huge + " 5 l " + big + " w " + huge + " 0 0 "
+                                            + huge + " 0 0 cm 1 1 m 2 2 l B"));
     QCOMPARE(import.result, 0);
     QCOMPARE(import.builder.paths.size(), 1);
     const auto& call = import.builder.paths[0];
