@@ -460,25 +460,27 @@ void tst_ImportImages::placementRectangle_data()
 {
     QTest::addColumn<QByteArray>("ctm");
     QTest::addColumn<QRect>("rect");
+    QTest::addColumn<bool>("mirrored");
     // The mapped unit square, one unit taller: half a unit above and below.
-    QTest::newRow("100 x 50 at 20 30") << QByteArray("100 0 0 50 20 30") << QRect(20, 720, 100, 51);
-    QTest::newRow("mirrored: the same rectangle") << QByteArray("100 0 0 -50 20 80") << QRect(20, 720, 100, 51);
+    QTest::newRow("100 x 50 at 20 30") << QByteArray("100 0 0 50 20 30") << QRect(20, 720, 100, 51) << false;
+    QTest::newRow("mirrored: the same rectangle") << QByteArray("100 0 0 -50 20 80") << QRect(20, 720, 100, 51)
+                                                  << true;
     // Edges round half up each: x 0.5 to 11, top 789.25, bottom 800.25.
-    QTest::newRow("fractions") << QByteArray("10.5 0 0 10 0.5 0.25") << QRect(1, 789, 10, 11);
-    QTest::newRow("a square under a unit still covers one") << QByteArray("0.2 0 0 0.2 5 5") << QRect(5, 794, 1, 2);
+    QTest::newRow("fractions") << QByteArray("10.5 0 0 10 0.5 0.25") << QRect(1, 789, 10, 11) << false;
+    QTest::newRow("a square under a unit still covers one") << QByteArray("0.2 0 0 0.2 5 5") << QRect(5, 794, 1, 2)
+                                                             << false;
 }
 
 void tst_ImportImages::placementRectangle()
 {
     QFETCH(QByteArray, ctm);
     QFETCH(QRect, rect);
+    QFETCH(bool, mirrored);
     Import import(imageFile(ctm, "/Width 2 /Height 2 /ColorSpace /DeviceGray /BitsPerComponent 8", "abcd"));
     QCOMPARE(import.builder.images.size(), 1);
     QCOMPARE(import.builder.images[0].rect, rect);
     // Mirrored by d < 0: the first row shows at the bottom.
-    const QImage& image = import.builder.images[0].image;
-    const bool mirrored = ctm.contains("-50");
-    QCOMPARE(qRed(image.pixel(0, 0)), mirrored ? int('c') : int('a'));
+    QCOMPARE(qRed(import.builder.images[0].image.pixel(0, 0)), mirrored ? int('c') : int('a'));
 }
 
 void tst_ImportImages::refusals_data()
