@@ -5,7 +5,10 @@
 //   first_page_ms=N total_ms=N
 // first_page_ms is Open alone; total_ms runs from Open to the loader's endRead.
 // --render DIR --dpi N writes DIR/page-N.png (pages counted from 1, all of them or
-// those of --pages A-B) through DocPage::renderForExport at N/72.
+// those of --pages A-B) through DocPage::renderForExport at N/72; --format ppm writes
+// page-N.ppm instead (Qt's PNG encoder costs about 20 ms a page, PPM almost nothing, as
+// for pdftoppm's and mutool's default output). --pages A-B also keeps the loader from
+// importing any page after B.
 // --outline then prints one line per bookmark in tree order,
 //   depth<TAB>page<TAB>left<TAB>top<TAB>title
 // (depth 0 at top level; page, left and top of its first GoTo action, the top measured
@@ -16,8 +19,8 @@
 // Exit: 0 opened, 1 when Open gave 1 (password), 3 when it gave -1, 4 when the save
 // failed (its messages on standard error), 2 usage.
 //
-// Usage: pdfimport [--password PW] [--pages A-B] [--render DIR --dpi N] [--outline]
-//                  [--save OUT] FILE
+// Usage: pdfimport [--password PW] [--pages A-B] [--render DIR --dpi N [--format png|ppm]]
+//                  [--outline] [--save OUT] FILE
 
 #include "DocPage.h"
 #include "Document.h"
@@ -46,6 +49,7 @@ struct Options
     QString renderDir;
     QString saveFile;
     int dpi = 72;
+    QByteArray format = "png";
     int firstPage = 1;
     int lastPage = -1;
     bool outline = false;
@@ -53,8 +57,8 @@ struct Options
 
 int usage()
 {
-    std::fprintf(stderr, "usage: pdfimport [--password PW] [--pages A-B] [--render DIR --dpi N] "
-                         "[--outline] [--save OUT] FILE\n");
+    std::fprintf(stderr, "usage: pdfimport [--password PW] [--pages A-B] [--render DIR --dpi N "
+                         "[--format png|ppm]] [--outline] [--save OUT] FILE\n");
     return 2;
 }
 
@@ -73,6 +77,10 @@ bool parseOptions(const QStringList& args, Options& options)
             bool ok = false;
             options.dpi = args[++i].toInt(&ok);
             if (!ok || options.dpi <= 0)
+                return false;
+        } else if (a == "--format" && hasValue) {
+            options.format = args[++i].toLatin1();
+            if (options.format != "png" && options.format != "ppm")
                 return false;
         } else if (a == "--pages" && hasValue) {
             const QStringList range = args[++i].split('-');
@@ -103,8 +111,9 @@ bool render(Document& document, const Options& options)
     for (int p = options.firstPage; p <= last; ++p) {
         QImage image;
         document.page(p - 1)->renderForExport(image, options.dpi / 72.0);
-        const QString name = QDir(options.renderDir).filePath(QStringLiteral("page-%1.png").arg(p));
-        if (image.isNull() || !image.save(name)) {
+        const QString name = QDir(options.renderDir).filePath(QStringLiteral("page-%1.%2").arg(p)
+                                                              .arg(QString::fromLatin1(options.format)));
+        if (image.isNull() || !image.save(name, options.format.toUpper().constData())) {
             std::fprintf(stderr, "page %d not rendered\n", p);
             ok = false;
         }
@@ -185,6 +194,8 @@ int main(int argc, char** argv)
         parser.bookmarksTree = &bookmarks;
         parser.programDirectory = programDirectory();
         parser.SetThumbnailsList(&thumbnails);
+        if (options.lastPage > 0)
+            parser.SetPageLimit(options.lastPage);
         QObject::connect(&parser, &QPDFParser::updatePage, [&] { ++updates; });
 
         QElapsedTimer total;

@@ -13,7 +13,9 @@ void PdfGraphicsState::reset()
     renderMode = 0;
     rise = 0.0f;
     lineWidth = 1.0f;
+    lineJoin = 0.0f;
     miterLimit = 10.0f;
+    lineCap = 0.0f;
     dashPhase = 0.0f;
     dashCount = 0;
     dashArray.clear();

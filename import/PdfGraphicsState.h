@@ -1,8 +1,9 @@
 #pragma once
 // One state of the interpreter's graphics-state stack: the two colours, the CTM, the text
 // state and the line parameters. q copies a whole state (a value copy, dash array
-// included). Line join, line cap, flatness and intent are stored and copied only; the
-// reset at the start of a page leaves them as the previous page left them.
+// included). Flatness and intent are stored and copied only; the reset at the start of a
+// page leaves them as the previous page left them. Line cap and join start every page at
+// PDF's butt cap and miter join.
 
 #include "PdfColorState.h"
 #include "PdfMatrix.h"

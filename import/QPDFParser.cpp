@@ -113,6 +113,7 @@ int QPDFParser::OpenData(const QByteArray& bytes, const QString& password)
 int QPDFParser::openWith(std::unique_ptr<PdfParser> reader, const QString& fileName)
 {
     m_reader = std::move(reader);
+    m_colorSpaces.Reset(m_reader.get());
     if (!m_reader->IsLoaded()) {
         if (m_reader->IsEncrypted() && !m_reader->IsUnsupported()) {
             PdfReportError(0, "QPDFParser : ERROR password : ");
@@ -313,7 +314,8 @@ void QPDFParser::LoadRemainingPages()
         ~RunEnd() { parser->EndRun(); }
     } runEnd { this };
     releasePageResources();
-    const int count = m_reader ? m_reader->GetPageCount() : 0;
+    const int pages = m_reader ? m_reader->GetPageCount() : 0;
+    const int count = m_pageLimit >= 0 ? std::min(pages, m_pageLimit) : pages;
     DocumentBuilder* b = builder();
     // The page handed over last: it is reported once its calls have run, while the next
     // page is read.

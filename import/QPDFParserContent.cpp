@@ -50,6 +50,7 @@ void QPDFParser::ResetGraphicsState()
 {
     m_stateIndex = 0;
     m_inTextObject = false;
+    m_hasArrayOperand = false;
     m_nameOperand.clear();
     m_stringOperand.clear();
     for (int i = 0; i < ImportLimits::kClearedNumberOperands; ++i)
@@ -62,6 +63,7 @@ void QPDFParser::ResetGraphicsState()
 
 void QPDFParser::clearOperands()
 {
+    m_hasArrayOperand = false;
     m_nameOperand.clear();
     m_stringOperand.clear();
     for (int i = 0; i < ImportLimits::kClearedNumberOperands; ++i)
@@ -119,10 +121,14 @@ int QPDFParser::InterpretContent(char* buffer, int bufferSize)
         case PdfContentLexer::TokenEnd:
             return 0;
         case PdfContentLexer::TokenArrayOpen:
-            if (m_inTextObject)
+            if (m_inTextObject) {
                 inTJ = true;
-            else if (lexer.SkipArray(buffer, bufferSize) < 0)
-                return -1;
+            } else {
+                // Only d takes an array whose numbers it needs; the others skip theirs.
+                if (lexer.ReadNumberArray(buffer, bufferSize, m_arrayNumbers, ImportLimits::kMaxArrayOperandNumbers) < 0)
+                    return -1;
+                m_hasArrayOperand = true;
+            }
             break;
         case PdfContentLexer::TokenDictionaryOpen:
             if (lexer.SkipDictionary(buffer, bufferSize) < 0)
@@ -255,7 +261,7 @@ int QPDFParser::DispatchOperator(const char* keyword, int length)
     case op("v"): pdf_run_v(); break;
     case op("y"): pdf_run_y(); break;
     case op("W"):
-    case op("W*"): ClearPath(); break;
+    case op("W*"): pdf_run_W(); break;
     case op("n"): pdf_run_n(); break;
     // text
     case op("BT"): pdf_run_BT(); break;

@@ -44,6 +44,8 @@ void RecordingDocumentBuilder::addPath(const QPainterPath& path, const QBrush& b
                                        const QPen& pen, int page)
 {
     record(QStringLiteral("addPath %1 %2").arg(page).arg(path.elementCount()));
+    if (keepCalls)
+        paths.append({ path, brush, pen, page });
     ++counts.paths;
     if (m_target)
         m_target->addPath(path, brush, pen, page);
@@ -52,6 +54,8 @@ void RecordingDocumentBuilder::addPath(const QPainterPath& path, const QBrush& b
 void RecordingDocumentBuilder::addImage(QRect rect, const QImage& image, int page)
 {
     record(QStringLiteral("addImage %1 %2x%3").arg(page).arg(image.width()).arg(image.height()));
+    if (keepCalls)
+        images.append({ rect, image, page });
     ++counts.images;
     if (m_target)
         m_target->addImage(rect, image, page);

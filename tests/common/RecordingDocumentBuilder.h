@@ -34,10 +34,26 @@ public:
         int page;
         Shape shape;
     };
+    // What addPath and addImage were given, kept with the call lines.
+    struct PathCall
+    {
+        QPainterPath path;
+        QBrush brush;
+        QPen pen;
+        int page = -1;
+    };
+    struct ImageCall
+    {
+        QRect rect;
+        QImage image;
+        int page = -1;
+    };
 
     bool keepCalls = true;
     QStringList calls;
     QVector<FormShape> formShapes;
+    QVector<PathCall> paths;
+    QVector<ImageCall> images;
     Counts counts;
     QSet<int> importing;
 
