@@ -55,4 +55,15 @@ constexpr qint64 kMaxObjectsPerDocument = 5000000;
 // resources are resolved anew for each page.
 constexpr int kMaxCachedResources = 20000;
 
+// --- fonts and text
+
+// Entries one CMap or width array keeps; the rest are ignored. A CJK font's CMaps have
+// tens of thousands.
+constexpr int kMaxCodeMapEntries = 1 << 20;
+
+// Codes of bfrange entries with destinations of several units that are mapped one by
+// one (each sequence is its own character); past it such ranges count up in their last
+// unit alone.
+constexpr qint64 kMaxCMapExpandedCodes = 1 << 20;
+
 } // namespace ImportLimits
