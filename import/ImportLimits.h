@@ -66,4 +66,30 @@ constexpr int kMaxCodeMapEntries = 1 << 20;
 // unit alone.
 constexpr qint64 kMaxCMapExpandedCodes = 1 << 20;
 
+// A direct font dictionary is cached under its written form: at most this long and this
+// deep (a larger one is loaded for each selection, never cached).
+constexpr int kMaxFontKeyBytes = 1 << 16;
+constexpr int kMaxFontKeyDepth = 16;
+
+// Font records kept for one import; past it, fonts not yet loaded are not selectable.
+// A merged document may have tens of thousands of font dictionaries.
+constexpr int kMaxCachedFonts = 100000;
+
+// A substitute font or CMap file read from the data directory.
+constexpr qint64 kMaxFontFileBytes = qint64(64) << 20;
+
+// Glyph widths and font boxes (1/1000 em) from a file are clamped to this, so sums of
+// many stay finite.
+constexpr double kMaxGlyphWidth = 1e6;
+
+// Glyph positions on the page are clamped to this many units either way before anything
+// converts them to integers.
+constexpr double kMaxTextCoordinate = 1e7;
+
+// Glyphs of one text run; a run that reaches it is handed over and a new one opened.
+constexpr int kMaxGlyphsPerRun = 100000;
+
+// The largest font size a run is drawn at; its matrix keeps the rest of the scale.
+constexpr int kMaxRunFontSize = 100000;
+
 } // namespace ImportLimits
