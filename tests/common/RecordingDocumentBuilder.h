@@ -10,6 +10,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <functional>
+
 class RecordingDocumentBuilder : public DocumentBuilder
 {
 public:
@@ -30,11 +32,14 @@ public:
     QStringList calls;
     Counts counts;
     QSet<int> importing;
+    // Sees every text run as it arrives (the run itself, not a copy kept here).
+    std::function<void(const PdfTextRun& run, int page)> onTextRun;
 
     int addPage(bool makeCurrent, int width, int height) override;
     void setCropBox(float x1, float y1, float x2, float y2, int rotation) override;
     int loadFontData(const char* bytes, int size, const char* fontName,
                      const char* resourceName) override;
+    int loadFontData(const QByteArray& bytes, const char* fontName, const char* resourceName) override;
     void addTextRun(const PdfTextRun& run, int page) override;
     void addPath(const QPainterPath& path, const QBrush& brush, const QPen& pen,
                  int page) override;
