@@ -2,24 +2,31 @@
 // paints every page at zoom 1.333 (first paint renders the glyph images, the second draws
 // them from cache) and renders every page to a thumbnail. Prints per-page times, the bytes
 // of the text images the shapes keep, and the peak resident memory.
-// Usage: documentbench [--save DIR] [pages] [runs-per-page] [font-file]
+// Usage: documentbench [--loader] [--save DIR] [pages] [runs-per-page] [font-file]
 // --save writes each page's first paint to DIR/page-N.png, so two builds can be compared
-// pixel by pixel.
+// pixel by pixel. --loader hands the same text runs over from a second thread through a
+// DocumentGateway, a page at a time as the importer's loader does, while the GUI thread
+// runs its event loop.
 
+#include "CancelToken.h"
 #include "DocPage.h"
 #include "Document.h"
+#include "DocumentGateway.h"
 #include "PdfTextRun.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QPainter>
 #include <QRegion>
+#include <QThread>
 
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 #include <vector>
 
@@ -86,6 +93,12 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    bool loader = false;
+    if (argc > 1 && QByteArray(argv[1]) == "--loader") {
+        loader = true;
+        ++argv;
+        --argc;
+    }
     QString saveDir;
     if (argc > 2 && QByteArray(argv[1]) == "--save") {
         saveDir = QString::fromLocal8Bit(argv[2]);
@@ -112,9 +125,26 @@ int main(int argc, char** argv)
         doc.addPage(false, 612, 792);
     const double pagesMs = total.nsecsElapsed() / 1e6;
     total.restart();
-    for (int p = 0; p < pages; ++p)
-        for (int r = 0; r < runs; ++r)
-            doc.addTextRun(makeRun(fontIndex, r % 100, r / 100), p);
+    if (loader) {
+        DocumentGateway gateway(&doc, std::make_shared<CancelToken>());
+        std::unique_ptr<QThread> worker(QThread::create([&] {
+            for (int p = 0; p < pages; ++p) {
+                for (int r = 0; r < runs; ++r)
+                    gateway.addTextRun(makeRun(fontIndex, r % 100, r / 100), p);
+                gateway.handOver();
+            }
+            gateway.confirm();
+        }));
+        QEventLoop loop;
+        QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+        worker->start();
+        loop.exec();
+        worker->wait();
+    } else {
+        for (int p = 0; p < pages; ++p)
+            for (int r = 0; r < runs; ++r)
+                doc.addTextRun(makeRun(fontIndex, r % 100, r / 100), p);
+    }
     const double buildMs = total.nsecsElapsed() / 1e6;
 
     doc.zoomBy(0.333);
@@ -132,8 +162,8 @@ int main(int argc, char** argv)
     }
 
     std::printf("pages %d, runs per page %d, zoom %.3f\n", pages, runs, doc.zoom());
-    std::printf("add pages: %.1f ms; factories: %.1f ms (%.3f ms per page)\n", pagesMs, buildMs,
-                buildMs / pages);
+    std::printf("add pages: %.1f ms; factories%s: %.1f ms (%.3f ms per page)\n", pagesMs,
+                loader ? " (loader thread)" : "", buildMs, buildMs / pages);
     std::printf("paint, first (glyphs rendered): median %.2f ms, max %.2f ms per page\n",
                 median(first), maximum(first));
     std::printf("paint, cached: median %.2f ms, max %.2f ms per page\n", median(cached),

@@ -3,6 +3,7 @@
 #include "ImportLimits.h"
 #include "PdfNumberText.h"
 #include "PdfReportError.h"
+#include "PdfTokenizer.h"
 
 #include <algorithm>
 #include <vector>
@@ -11,7 +12,7 @@ namespace {
 
 bool isWhiteSpace(unsigned char c)
 {
-    return c == 0 || c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
+    return PdfTokenizer::IsWhitespace(c);
 }
 
 // Control bytes between tokens are dropped: some producers leave stray ones there.
@@ -20,26 +21,15 @@ bool isStrayControl(unsigned char c)
     return (c >= 1 && c <= 8) || c == 11 || (c >= 14 && c <= 31);
 }
 
+// Content streams add the braces of PostScript calculator functions to the file syntax's.
 bool isDelimiter(unsigned char c)
 {
-    switch (c) {
-    case '%': case '(': case ')': case '/': case '<': case '>':
-    case '[': case ']': case '{': case '}':
-        return true;
-    default:
-        return isWhiteSpace(c);
-    }
+    return PdfTokenizer::IsTokenEnd(c) || c == '{' || c == '}';
 }
 
 int hexValue(unsigned char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
+    return PdfTokenizer::HexValue(c);
 }
 
 bool isDigit(unsigned char c)

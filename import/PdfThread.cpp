@@ -61,7 +61,7 @@ void PdfThread::run()
     // The importer waits in its destructor until the run is over: it is alive here.
     if (m_runParser) {
         if (IsStopped())
-            m_runParser->EndRun();
+            m_runParser->AbandonRun();
         else
             m_runParser->LoadRemainingPages();
     }

@@ -281,6 +281,12 @@ void QPDFParser::BeginRun()
     m_running = true;
 }
 
+void QPDFParser::AbandonRun()
+{
+    QMetaObject::invokeMethod(this, [this] { clearImportMarks(); }, Qt::QueuedConnection);
+    EndRun();
+}
+
 void QPDFParser::EndRun()
 {
     {
@@ -302,12 +308,17 @@ void QPDFParser::LoadRemainingPages()
     releasePageResources();
     const int count = m_reader ? m_reader->GetPageCount() : 0;
     DocumentBuilder* b = builder();
+    // The page handed over last: it is reported once its calls have run, while the next
+    // page is read.
+    int handedOver = -1;
+    auto report = [&](bool complete) {
+        if (handedOver >= 0 && complete)
+            emit updatePage(handedOver);
+        handedOver = -1;
+    };
     for (int i = m_lastPageImported + 1; i < count; ++i) {
-        if (IsStopRequested()) {
-            m_lastPageImported = i - 1;
-            emit Exit();
-            return;
-        }
+        if (IsStopRequested())
+            break;
         m_currentPage = i;
         loadPageResources(i);
         startPageState();
@@ -317,17 +328,17 @@ void QPDFParser::LoadRemainingPages()
         ReadPageAnnotations();
         releasePageResources();
         m_lastPageImported = i;
+        // A page finished after the stop is not handed over, and gets no updatePage.
         if (IsStopRequested())
             break;
-        if (b) {
+        if (b)
             b->setPageImporting(i, false);
-            m_gateway->flush();
-        }
-        // A hand-over given up on the way leaves the page incomplete: no updatePage.
-        if (IsStopRequested())
-            break;
-        emit updatePage(i);
+        const bool previousComplete = m_gateway ? m_gateway->handOver() : true;
+        report(previousComplete);
+        handedOver = i;
     }
+    // A hand-over given up on the way (the run was stopped) leaves its page incomplete.
+    report(m_gateway ? m_gateway->confirm() : true);
     emit Exit();
 }
 

@@ -89,9 +89,11 @@ public:
     bool IsStopRequested() const;
     int LastPageImported() const { return m_lastPageImported; }
     // A loader run is on its way (GUI thread, before the thread starts): the destructor
-    // waits for it. LoadRemainingPages ends it, or EndRun when the run imports nothing.
+    // waits for it. LoadRemainingPages ends it, or AbandonRun when the run imports nothing
+    // (the marks of the pages it never reached are then cleared on the GUI thread, as
+    // after Exit).
     void BeginRun();
-    void EndRun();
+    void AbandonRun();
 
     // --- the content interpreter
     // Interprets the joined content bytes with a token buffer of its own.
@@ -138,6 +140,7 @@ private:
     // and the page's content then ends.
     bool AdmitPageObject();
     void clearImportMarks();
+    void EndRun();
     void forgetDocument();
     DocumentBuilder* builder() const;
 

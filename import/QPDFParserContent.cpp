@@ -55,7 +55,7 @@ float QPDFParser::NumberOperand(int index) const
 
 void QPDFParser::RunContentStream()
 {
-    std::vector<char> buffer(size_t(ImportLimits::kTokenBufferSize));
+    std::vector<char> buffer(static_cast<size_t>(ImportLimits::kTokenBufferSize));
     InterpretContent(buffer.data(), int(buffer.size()));
     // Text shown before the content ended (an ET missing, an error) is kept.
     if (!IsStopRequested())

@@ -9,15 +9,17 @@
 #include <QEvent>
 #include <QThread>
 
-namespace {
-
 // One posted call and what its caller waits for. Guarded by the token's lock.
-struct CallState
+struct GatewayCallState
 {
     bool finished = false;  // ran, or was skipped
     bool abandoned = false; // the caller stopped waiting
     int result = 0;
 };
+
+namespace {
+
+using CallState = GatewayCallState;
 
 const QEvent::Type kCallEvent = QEvent::Type(QEvent::registerEventType());
 
@@ -102,18 +104,30 @@ bool DocumentGateway::onGuiThread() const
     return QThread::currentThread() == m_receiver->thread();
 }
 
-void DocumentGateway::postBatch()
+std::shared_ptr<CallState> DocumentGateway::postBatch(bool evenEmpty)
 {
-    if (m_batch.empty())
-        return;
+    if (m_batch.empty() && !evenEmpty)
+        return nullptr;
     auto calls = std::make_shared<std::vector<std::function<void()>>>(std::move(m_batch));
     m_batch.clear();
+    auto state = std::make_shared<CallState>();
     ++*m_queuedCount;
-    QCoreApplication::postEvent(m_receiver.get(), new CallEvent([calls] {
+    // Runs on the GUI thread, which alone cancels: a cancel during the batch (one of its
+    // calls may cause it) is seen at its end.
+    const std::shared_ptr<CancelToken> token = m_token;
+    QCoreApplication::postEvent(m_receiver.get(), new CallEvent([calls, token] {
         for (const auto& call : *calls)
             call();
-        return 0;
-    }, std::make_shared<CallState>(), m_token, m_queuedCount));
+        return token->isCancelled() ? 0 : 1;
+    }, state, m_token, m_queuedCount));
+    return state;
+}
+
+bool DocumentGateway::ranClean(const std::shared_ptr<CallState>& state)
+{
+    const bool finished = m_token->waitFor([&] { return state->finished; },
+                                           [&] { state->abandoned = true; });
+    return finished && state->result == 1;
 }
 
 int DocumentGateway::carry(const std::function<int()>& call, int failure)
@@ -159,6 +173,28 @@ void DocumentGateway::flush()
     // The batch goes first and this empty call after it: once the call is back, so is
     // the batch, run or given up.
     carry([] { return 0; }, 0);
+}
+
+bool DocumentGateway::handOver()
+{
+    if (onGuiThread())
+        return true;
+    std::shared_ptr<CallState> previous = std::move(m_inFlight);
+    m_inFlight = nullptr;
+    if (m_token->isCancelled())
+        m_batch.clear();
+    else
+        m_inFlight = postBatch(true);
+    return !previous || ranClean(previous);
+}
+
+bool DocumentGateway::confirm()
+{
+    if (onGuiThread())
+        return true;
+    std::shared_ptr<CallState> last = std::move(m_inFlight);
+    m_inFlight = nullptr;
+    return last && ranClean(last);
 }
 
 int DocumentGateway::addPage(bool makeCurrent, int width, int height)

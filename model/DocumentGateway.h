@@ -5,10 +5,14 @@
 // one at a time in the order made and their results come back as if made directly.
 //
 // A call with a result (addPage, loadFontData) makes the caller sleep until it has run.
-// Calls without one are collected and handed over together, ahead of the next call with
-// a result, at flush(), or once kMaxBatchedCalls are waiting: a sleep per call would cost
-// a thread round trip for each of a page's thousands of objects. flush() sleeps until
-// everything handed over has run, so the importer calls it before it reports a page done.
+// Calls without one are collected and handed over together: a sleep per call would cost a
+// thread round trip for each of a page's thousands of objects. They go ahead of the next
+// call with a result, once kMaxBatchedCalls are waiting (the caller then sleeps until
+// they ran), or at handOver(), which the importer calls when a page is done: it posts
+// the page's batch and sleeps only until the previous page's batch has run, so the
+// loader reads the next page while the GUI thread fills this one, and no more than two
+// pages of calls are ever held. handOver() and confirm() tell whether that batch ran to
+// its end before any cancel: only then is its page complete.
 //
 // The sleep also ends when the run's cancel token is cancelled: the GUI thread may be
 // about to close the window and must never wait for a loader that waits for it. A call
@@ -29,6 +33,7 @@
 #include <vector>
 
 class CancelToken;
+struct GatewayCallState;
 
 class DocumentGateway : public DocumentBuilder
 {
@@ -41,8 +46,14 @@ public:
     const std::shared_ptr<CancelToken>& cancelToken() const { return m_token; }
     // Calls posted and not yet run or skipped.
     int queuedCalls() const { return m_queuedCount->load(); }
-    // Hands over the collected calls and sleeps until they have run or were given up;
-    // nothing to do on the GUI thread, whose calls have run already.
+    // Posts the collected calls as one batch, then sleeps until the batch handed over
+    // before it has run or was given up; true when that one ran to its end with the token
+    // not cancelled (or there was none). On the GUI thread every call has run already: true.
+    bool handOver();
+    // Sleeps until the last batch handed over has run or was given up; true when it ran
+    // to its end with the token not cancelled. False when none is on its way.
+    bool confirm();
+    // Hands over the collected calls and sleeps until they have run or were given up.
     void flush();
 
     int addPage(bool makeCurrent, int width, int height) override;
@@ -62,8 +73,12 @@ private:
     int carry(const std::function<int()>& call, int failure);
     // Runs a call without a result now (GUI thread) or adds it to the batch.
     void collect(std::function<void()> call);
-    // Posts the collected calls as one event, if there are any.
-    void postBatch();
+    // Posts the collected calls as one event (an empty batch only when asked to); the
+    // state finishes once the batch ran or was given up, its result 1 when it ran clean.
+    std::shared_ptr<GatewayCallState> postBatch(bool evenEmpty = false);
+    // True when the call behind state finished with result 1; sleeps until it finished or
+    // the token was cancelled.
+    bool ranClean(const std::shared_ptr<GatewayCallState>& state);
     bool onGuiThread() const;
 
     DocumentBuilder* m_target; // borrowed
@@ -71,4 +86,5 @@ private:
     std::unique_ptr<QObject> m_receiver;
     std::shared_ptr<std::atomic<int>> m_queuedCount;
     std::vector<std::function<void()>> m_batch; // the calling (loader) thread's only
+    std::shared_ptr<GatewayCallState> m_inFlight; // the batch of the last handOver
 };

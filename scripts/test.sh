@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite: first the reading core under AddressSanitizer,
-# UndefinedBehaviorSanitizer and libFuzzer (clang), then every test of the normal build.
+# UndefinedBehaviorSanitizer and libFuzzer (clang), then the importer (with the model it
+# fills) the same way, then every test of the normal build.
 # The last line printed is CTest's summary of the normal build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,6 +18,13 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug \
   -DORVELLA_CORE_ONLY=ON -DORVELLA_SANITIZE=ON -DORVELLA_FUZZ=ON >/dev/null
 cmake --build build-sanitize -j "$jobs"
 (cd build-sanitize && ctest --output-on-failure -j "$jobs")
+
+echo "== the importer under the sanitizers and the fuzzer"
+cmake -S . -B build-sanitize-import -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+  -DORVELLA_SANITIZE=ON -DORVELLA_FUZZ=ON >/dev/null
+cmake --build build-sanitize-import -j "$jobs" --target import_checks
+(cd build-sanitize-import && ctest --output-on-failure -j "$jobs" -L import)
 
 echo "== full build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -26,8 +26,9 @@ public:
     {
         connect(&parser, &QPDFParser::updatePage, this, [this](int i) {
             entries << QStringLiteral("update %1").arg(i);
+            // Cleared before its updatePage; the pages two ahead are not handed over yet.
             if (m_document && (m_document->isPageImporting(i)
-                               || (i + 1 < m_document->pageCount() && !m_document->isPageImporting(i + 1))))
+                               || (i + 2 < m_document->pageCount() && !m_document->isPageImporting(i + 2))))
                 wrongFlags << i;
         });
         connect(&parser, &QPDFParser::Exit, this, [this] {
@@ -85,6 +86,19 @@ public:
     std::function<void()> onClear;
 };
 
+// A file imported into a recording document, with its loader and a log on both. The
+// thread goes before the importer.
+struct RecordedRun
+{
+    RecordedRun() : log(parser, thread) { parser.SetDocument(&builder); }
+    bool open(int pages) { return parser.OpenData(pagesWithContent(pages), QString()) == 0; }
+
+    RecordingDocumentBuilder builder;
+    QPDFParser parser;
+    PdfThread thread;
+    SignalLog log;
+};
+
 } // namespace
 
 class tst_PdfThread : public QObject
@@ -97,6 +111,7 @@ private slots:
     void stopWhilePageIsImported();
     void stopBeforeTheFirstPage();
     void stopRightAfterStart();
+    void runThatNeverBeganClearsMarks();
     void secondRunImportsNothing();
     void startWithoutImporter();
     void teardownDuringLongRun_data();
@@ -127,15 +142,11 @@ void tst_PdfThread::runReportsEveryPageInOrder()
 
 void tst_PdfThread::onePageGivesExitAndEndRead()
 {
-    RecordingDocumentBuilder builder;
-    QPDFParser parser;
-    parser.SetDocument(&builder);
-    PdfThread thread;
-    SignalLog log(parser, thread);
-    QCOMPARE(parser.OpenData(pagesWithContent(1), QString()), 0);
-    thread.startLoading(&parser);
-    QVERIFY(log.waitForEndRead());
-    QCOMPARE(log.entries, (QStringList { "exit", "endRead" }));
+    RecordedRun run;
+    QVERIFY(run.open(1));
+    run.thread.startLoading(&run.parser);
+    QVERIFY(run.log.waitForEndRead());
+    QCOMPARE(run.log.entries, (QStringList { "exit", "endRead" }));
 }
 
 void tst_PdfThread::stopWhilePageIsImported()
@@ -153,7 +164,8 @@ void tst_PdfThread::stopWhilePageIsImported()
     thread.startLoading(&parser);
     QVERIFY(log.waitForEndRead());
     QCOMPARE(log.entries, updates(1, 4) << "exit" << "endRead");
-    QCOMPARE(parser.LastPageImported(), 5);
+    // While page 5 was handed over the loader may have read page 6 already.
+    QVERIFY(parser.LastPageImported() == 5 || parser.LastPageImported() == 6);
     QVERIFY(!document.isAnyPageImporting());
     // Pages the run never reached stay empty and editable.
     QVERIFY(document.page(9)->isEditable());
@@ -162,58 +174,60 @@ void tst_PdfThread::stopWhilePageIsImported()
 
 void tst_PdfThread::stopBeforeTheFirstPage()
 {
-    RecordingDocumentBuilder builder;
-    QPDFParser parser;
-    parser.SetDocument(&builder);
-    PdfThread thread;
-    SignalLog log(parser, thread);
-    QCOMPARE(parser.OpenData(pagesWithContent(5), QString()), 0);
-    parser.RequestStop();
-    thread.startLoading(&parser);
-    QVERIFY(log.waitForEndRead());
-    QCOMPARE(log.entries, (QStringList { "exit", "endRead" }));
-    QCOMPARE(parser.LastPageImported(), 0);
+    RecordedRun run;
+    QVERIFY(run.open(5));
+    run.parser.RequestStop();
+    run.thread.startLoading(&run.parser);
+    QVERIFY(run.log.waitForEndRead());
+    QCOMPARE(run.log.entries, (QStringList { "exit", "endRead" }));
+    QCOMPARE(run.parser.LastPageImported(), 0);
 }
 
 void tst_PdfThread::stopRightAfterStart()
 {
     // Whether the run has begun when the stop comes is a race: either it imports nothing
     // at all (endRead alone), or the stop reaches the importer before its first page.
-    RecordingDocumentBuilder builder;
-    QPDFParser parser;
-    parser.SetDocument(&builder);
-    PdfThread thread;
-    SignalLog log(parser, thread);
-    QCOMPARE(parser.OpenData(pagesWithContent(5), QString()), 0);
-    thread.startLoading(&parser);
-    thread.stopProcess();
-    QVERIFY(log.waitForEndRead());
-    QVERIFY2(log.entries == QStringList { "endRead" } || log.entries == (QStringList { "exit", "endRead" }),
-             qPrintable(log.entries.join(", ")));
-    QCOMPARE(parser.LastPageImported(), 0);
-    QVERIFY(builder.importing.isEmpty() || log.entries == QStringList { "endRead" });
+    RecordedRun run;
+    QVERIFY(run.open(5));
+    run.thread.startLoading(&run.parser);
+    run.thread.stopProcess();
+    QVERIFY(run.log.waitForEndRead());
+    QVERIFY2(run.log.entries == QStringList { "endRead" } || run.log.entries == (QStringList { "exit", "endRead" }),
+             qPrintable(run.log.entries.join(", ")));
+    QCOMPARE(run.parser.LastPageImported(), 0);
+    // Either way the pages the run never reached are no longer marked.
+    QVERIFY(run.builder.importing.isEmpty());
+}
+
+void tst_PdfThread::runThatNeverBeganClearsMarks()
+{
+    // What the thread does when its stop came before the run: no Exit, yet the marks go.
+    RecordedRun run;
+    QVERIFY(run.open(3));
+    run.parser.BeginRun();
+    run.parser.AbandonRun();
+    QCOMPARE(run.builder.importing, (QSet<int> { 1, 2 }));
+    QCoreApplication::processEvents();
+    QVERIFY(run.builder.importing.isEmpty());
+    QVERIFY(run.log.entries.isEmpty());
 }
 
 void tst_PdfThread::secondRunImportsNothing()
 {
-    RecordingDocumentBuilder builder;
-    QPDFParser parser;
-    parser.SetDocument(&builder);
-    PdfThread thread;
-    SignalLog log(parser, thread);
-    QCOMPARE(parser.OpenData(pagesWithContent(3), QString()), 0);
-    thread.startLoading(&parser);
-    QVERIFY(log.waitForEndRead());
-    QVERIFY(thread.wait(5000));
-    log.entries.clear();
-    const QStringList callsBefore = builder.calls;
-    parser.LoadRemainingPages();
-    QCOMPARE(log.entries, (QStringList { "exit" }));
-    thread.startLoading(&parser);
-    QVERIFY(log.waitForEndRead());
-    QCOMPARE(log.entries, (QStringList { "exit", "exit", "endRead" }));
+    RecordedRun run;
+    QVERIFY(run.open(3));
+    run.thread.startLoading(&run.parser);
+    QVERIFY(run.log.waitForEndRead());
+    QVERIFY(run.thread.wait(5000));
+    run.log.entries.clear();
+    const QStringList callsBefore = run.builder.calls;
+    run.parser.LoadRemainingPages();
+    QCOMPARE(run.log.entries, (QStringList { "exit" }));
+    run.thread.startLoading(&run.parser);
+    QVERIFY(run.log.waitForEndRead());
+    QCOMPARE(run.log.entries, (QStringList { "exit", "exit", "endRead" }));
     // Only the marks are cleared again, at each Exit.
-    const QStringList added = builder.calls.mid(callsBefore.size());
+    const QStringList added = run.builder.calls.mid(callsBefore.size());
     QCOMPARE(added.filter(QRegularExpression("^setPageImporting \\d+ 0$")), added);
 }
 

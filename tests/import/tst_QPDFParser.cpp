@@ -65,6 +65,7 @@ private slots:
     void contentStreamsAreJoined();
     void pagesThumbnailsAndMarks();
     void zeroPages();
+    void withoutDocumentOrPanels();
     void resourcesResolvedOncePerReference();
 };
 
@@ -278,6 +279,17 @@ void tst_QPDFParser::zeroPages()
     opened.parser.LoadRemainingPages();
     QCOMPARE(exits.count(), 1);
     QCOMPARE(updates.count(), 0);
+}
+
+void tst_QPDFParser::withoutDocumentOrPanels()
+{
+    // Every call into a sink the importer was not given is skipped.
+    QPDFParser parser;
+    QCOMPARE(parser.OpenData(PageFixtures::document({ "", "" }, "/MediaBox [0 0 300 400]"), QString()), 0);
+    QSignalSpy updates(&parser, &QPDFParser::updatePage);
+    parser.LoadRemainingPages();
+    QCOMPARE(updates.count(), 1);
+    QCOMPARE(parser.PageHeight(), 400.0);
 }
 
 void tst_QPDFParser::resourcesResolvedOncePerReference()

@@ -141,6 +141,8 @@ private slots:
     void callsWithoutResultGoAtFlush();
     void manyCallsWithoutResultGoByThemselves();
     void sharedFontBytesReachTheTableUncopied();
+    void handOverKeepsOnePageOnItsWay();
+    void cancelGivesUpThePageOnItsWay();
 };
 
 void tst_DocumentGateway::guiThreadCallsDirectly()
@@ -301,7 +303,6 @@ void tst_DocumentGateway::manyCallsWithoutResultGoByThemselves()
     QCOMPARE(gateway.queuedCalls(), 0);
 }
 
-
 void tst_DocumentGateway::sharedFontBytesReachTheTableUncopied()
 {
     // A substitute face of megabytes is registered once per font dictionary: the table
@@ -328,6 +329,70 @@ void tst_DocumentGateway::sharedFontBytesReachTheTableUncopied()
     }
     QCOMPARE(fonts.at(1).style, QStringLiteral("F2"));
     QCOMPARE(doc.loadFontData(QByteArray(), "Empty", "F3"), -1);
+}
+
+void tst_DocumentGateway::handOverKeepsOnePageOnItsWay()
+{
+    Document doc(nullptr, 100, 100);
+    doc.addPage(true, 100, 100);
+    DocumentGateway gateway(&doc, std::make_shared<CancelToken>());
+    std::atomic<int> stage { 0 };
+    bool first = false;
+    bool second = false;
+    bool last = false;
+    Worker worker([&] {
+        for (int i = 0; i < 3; ++i)
+            gateway.addPath(rectPath(i), QBrush(), QPen(), 0);
+        first = gateway.handOver();
+        stage = 1;
+        for (int i = 3; i < 5; ++i)
+            gateway.addPath(rectPath(i), QBrush(), QPen(), 0);
+        second = gateway.handOver();
+        stage = 2;
+        last = gateway.confirm();
+    });
+    worker.start();
+    // The first page's batch is on its way and the worker goes on without waiting for it;
+    // the second hand-over waits for the first batch.
+    QVERIFY(waitWithoutEvents([&] { return stage.load() == 1; }));
+    QVERIFY(waitWithoutEvents([&] { return gateway.queuedCalls() == 2; }));
+    QThread::msleep(20);
+    QCOMPARE(stage.load(), 1);
+    QVERIFY(doc.page(0)->shapes().isEmpty());
+
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(worker.wait(5000));
+    QVERIFY(first && second && last);
+    const QList<Shape>& shapes = doc.page(0)->shapes();
+    QCOMPARE(shapes.size(), 5);
+    for (int i = 0; i < shapes.size(); ++i)
+        QCOMPARE(shapes[i].path(), rectPath(i));
+}
+
+void tst_DocumentGateway::cancelGivesUpThePageOnItsWay()
+{
+    Document doc(nullptr, 100, 100);
+    doc.addPage(true, 100, 100);
+    auto token = std::make_shared<CancelToken>();
+    DocumentGateway gateway(&doc, token);
+    bool second = true;
+    bool last = true;
+    Worker worker([&] {
+        gateway.addPath(rectPath(1), QBrush(), QPen(), 0);
+        gateway.handOver();
+        gateway.addPath(rectPath(2), QBrush(), QPen(), 0);
+        second = gateway.handOver();
+        last = gateway.confirm();
+    });
+    worker.start();
+    QVERIFY(waitWithoutEvents([&] { return gateway.queuedCalls() == 2; }));
+    token->cancel();
+    QVERIFY(worker.wait(5000));
+    QVERIFY(!second);
+    QVERIFY(!last);
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(doc.page(0)->shapes().isEmpty());
+    QCOMPARE(gateway.queuedCalls(), 0);
 }
 
 QTEST_MAIN(tst_DocumentGateway)

@@ -1,0 +1,148 @@
+// Imports a PDF file the way the program does: QPDFParser::Open on the GUI thread (the
+// first page), then PdfThread for the rest, into a real Document (offscreen) behind
+// recording panels, and prints one line:
+//   open=R pages=N updates=N text=N images=N paths=N fields=N links=N bookmarks=N
+//   first_page_ms=N total_ms=N
+// first_page_ms is Open alone; total_ms runs from Open to the loader's endRead.
+// --render DIR --dpi N writes DIR/page-N.png (pages counted from 1, all of them or
+// those of --pages A-B) through DocPage::renderForExport at N/72.
+// Exit: 0 opened, 1 when Open gave 1 (password), 3 when it gave -1, 2 usage.
+//
+// Usage: pdfimport [--password PW] [--pages A-B] [--render DIR --dpi N] FILE
+
+#include "DocPage.h"
+#include "Document.h"
+#include "PdfThread.h"
+#include "ProgramDirectory.h"
+#include "QPDFParser.h"
+#include "RecordingDocumentBuilder.h"
+#include "RecordingSinks.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QImage>
+
+#include <cstdio>
+
+namespace {
+
+struct Options
+{
+    QString password;
+    QString file;
+    QString renderDir;
+    int dpi = 72;
+    int firstPage = 1;
+    int lastPage = -1;
+};
+
+int usage()
+{
+    std::fprintf(stderr, "usage: pdfimport [--password PW] [--pages A-B] [--render DIR --dpi N] FILE\n");
+    return 2;
+}
+
+bool parseOptions(const QStringList& args, Options& options)
+{
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == "--password" && hasValue) {
+            options.password = args[++i];
+        } else if (a == "--render" && hasValue) {
+            options.renderDir = args[++i];
+        } else if (a == "--dpi" && hasValue) {
+            bool ok = false;
+            options.dpi = args[++i].toInt(&ok);
+            if (!ok || options.dpi <= 0)
+                return false;
+        } else if (a == "--pages" && hasValue) {
+            const QStringList range = args[++i].split('-');
+            bool ok1 = false;
+            bool ok2 = false;
+            if (range.size() != 2)
+                return false;
+            options.firstPage = range[0].toInt(&ok1);
+            options.lastPage = range[1].toInt(&ok2);
+            if (!ok1 || !ok2 || options.firstPage < 1 || options.lastPage < options.firstPage)
+                return false;
+        } else if (a.startsWith("--") || !options.file.isEmpty()) {
+            return false;
+        } else {
+            options.file = a;
+        }
+    }
+    return !options.file.isEmpty();
+}
+
+bool render(Document& document, const Options& options)
+{
+    QDir().mkpath(options.renderDir);
+    const int last = options.lastPage < 0 ? document.pageCount() : std::min(options.lastPage, document.pageCount());
+    bool ok = true;
+    for (int p = options.firstPage; p <= last; ++p) {
+        QImage image;
+        document.page(p - 1)->renderForExport(image, options.dpi / 72.0);
+        const QString name = QDir(options.renderDir).filePath(QStringLiteral("page-%1.png").arg(p));
+        if (image.isNull() || !image.save(name)) {
+            std::fprintf(stderr, "page %d not rendered\n", p);
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Options options;
+    if (!parseOptions(app.arguments(), options))
+        return usage();
+
+    Document document(nullptr, 450, 600);
+    RecordingDocumentBuilder builder(&document);
+    builder.keepCalls = false;
+    RecordingThumbnailSink thumbnails;
+    RecordingBookmarkSink bookmarks;
+    int updates = 0;
+    PdfThread thread;
+    {
+        QPDFParser parser;
+        parser.SetDocument(&builder);
+        parser.bookmarksTree = &bookmarks;
+        parser.programDirectory = programDirectory();
+        parser.SetThumbnailsList(&thumbnails);
+        QObject::connect(&parser, &QPDFParser::updatePage, [&] { ++updates; });
+
+        QElapsedTimer total;
+        total.start();
+        const int result = parser.Open(options.file, options.password);
+        const qint64 firstPageMs = total.elapsed();
+        if (result == 0) {
+            QEventLoop loop;
+            QObject::connect(&thread, &PdfThread::endRead, &loop, &QEventLoop::quit);
+            thread.startLoading(&parser);
+            loop.exec();
+        }
+        const qint64 totalMs = total.elapsed();
+        thread.wait();
+        const RecordingDocumentBuilder::Counts& c = builder.counts;
+        std::printf("open=%d pages=%d updates=%d text=%d images=%d paths=%d fields=%d links=%d bookmarks=%d "
+                    "first_page_ms=%lld total_ms=%lld\n",
+                    result, document.pageCount(), updates, c.textRuns, c.images, c.paths, c.fields, c.links,
+                    int(bookmarks.calls.size()), static_cast<long long>(firstPageMs),
+                    static_cast<long long>(totalMs));
+        if (result == 1)
+            return 1;
+        if (result != 0)
+            return 3;
+    }
+    if (!options.renderDir.isEmpty() && !render(document, options))
+        return 3;
+    return 0;
+}

@@ -1,0 +1,101 @@
+#!/usr/bin/env python3
+"""Writes the importer's fuzz seeds into this folder: small PDF files whose pages use
+every content operator, inline images, operand arrays and dictionaries, shared and
+inherited resources, odd page boxes and rotations. Run it here: python3 make-seeds.py"""
+
+import zlib
+
+
+def pdf(objects):
+    """objects: {number: bytes body}; a body given as (dict, data) is a stream."""
+    out = bytearray(b"%PDF-1.4\n%\xe2\xe3\xcf\xd3\n")
+    offsets = {}
+    for number in sorted(objects):
+        offsets[number] = len(out)
+        body = objects[number]
+        if isinstance(body, tuple):
+            entries, data = body
+            body = b"<< " + entries + b" /Length " + str(len(data)).encode() + b" >>\nstream\n" + data + b"\nendstream"
+        out += str(number).encode() + b" 0 obj\n" + body + b"\nendobj\n"
+    size = max(objects) + 1
+    xref = len(out)
+    out += b"xref\n0 " + str(size).encode() + b"\n0000000000 65535 f \n"
+    for number in range(1, size):
+        if number in offsets:
+            out += b"%010d 00000 n \n" % offsets[number]
+        else:
+            out += b"0000000000 65535 f \n"
+    out += b"trailer\n<< /Size " + str(size).encode() + b" /Root 1 0 R >>\nstartxref\n" + str(xref).encode() + b"\n%%EOF\n"
+    return bytes(out)
+
+
+OPERATORS = b"""q 1 0 0 1 10 20 cm 2 0 0 2 0 0 cm 0.5 i /RelativeColorimetric ri
+0.2 G 0.3 g 1 0 0 RG 0 1 0 rg 0 0 0 1 K 0.1 0.2 0.3 0.4 k /DeviceRGB CS /DeviceGray cs
+0.5 SC 0.5 0.5 0.5 SCN 0.7 sc /P0 scn /GS0 gs 2 w 1 J 1 j 4 M [3 2] 0 d
+10 10 m 20 10 l 30 30 40 40 50 10 c 60 60 70 70 v 80 80 90 90 y 5 5 100 100 re h
+S s f F f* B B* b b* n W n W* n
+BT /F1 12 Tf 14 TL 1 Tc 2 Tw 90 Tz 0 Tr 3 Ts 100 700 Td 0 -14 TD T* 1 0 0 1 50 50 Tm
+(Hello \\(world\\) \\101\\102) Tj [(A) -120 (B) 5.5 <4142> ] TJ (line) ' 1 2 (quoted) " ET
+/Im0 Do /Sh0 sh
+/Span << /MCID 0 /Nested << /A [1 2 << /B 3 >>] >> >> BDC EMC /Tag BMC EMC /Tag MP /Tag << /A 1 >> DP
+BI /W 4 /H 2 /BPC 8 /CS /G ID \x00)EI)\x01\x02\x03 EI)
+EI
+BI /W 2 /H 2 /F /AHx /L 9 ID 00FF00FF>
+EI
+BX /Unknown 1 2 foo EX 0 0 d0 0 0 0 0 1 1 d1
+Q Q Q
+"""
+
+TEXT_ONLY = b"""BT /F1 24 Tf 72 720 Td (A title) Tj 0 -30 Td [(Kerned) -250 (text)] TJ ET
+BT /F2 10 Tf 1 0 0 -1 0 792 cm 72 72 Td (upside down) Tj ET
+q 0 0 1 rg 100 100 200 50 re f Q q 3 w 1 0 0 RG 100 200 m 300 250 l S Q
+"""
+
+
+def write(name, data):
+    with open(name, "wb") as f:
+        f.write(data)
+
+
+font = b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"
+image = (b"/Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceRGB /BitsPerComponent 8",
+         bytes(range(12)))
+
+write("seed-operators.pdf", pdf({
+    1: b"<< /Type /Catalog /Pages 2 0 R >>",
+    2: b"<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 612 792] >>",
+    3: b"<< /Type /Page /Parent 2 0 R /Contents [5 0 R 6 0 R] /Resources 7 0 R >>",
+    4: b"<< /Type /Page /Parent 2 0 R /Rotate 90 /Contents 5 0 R /Resources 7 0 R >>",
+    5: (b"", OPERATORS),
+    6: (b"/Filter /FlateDecode", zlib.compress(TEXT_ONLY)),
+    7: b"<< /Font << /F1 8 0 R /F2 8 0 R >> /XObject << /Im0 9 0 R >> "
+       b"/ExtGState << /GS0 << /Type /ExtGState /LW 3 /ca 0.5 /CA 0.5 /D [[2 1] 0] >> >> "
+       b"/ColorSpace << /CS0 /DeviceRGB >> >>",
+    8: font,
+    9: image,
+}))
+
+write("seed-boxes.pdf", pdf({
+    1: b"<< /Type /Catalog /Pages 2 0 R /Outlines 12 0 R >>",
+    2: b"<< /Type /Pages /Kids [3 0 R 10 0 R] /Count 4 /Rotate -90 /CropBox [10 10 500 700] "
+       b"/Resources << /Font << /F1 8 0 R >> >> >>",
+    3: b"<< /Type /Page /Parent 2 0 R /MediaBox [100 100 712 892] /Contents [[5 0 R] 6 0 R] >>",
+    10: b"<< /Type /Pages /Parent 2 0 R /Kids [11 0 R 13 0 R 14 0 R] /Count 3 /Rotate 450 >>",
+    11: b"<< /Type /Page /Parent 10 0 R /MediaBox [0 0 3000000000 0.5] /Contents 5 0 R >>",
+    13: b"<< /Type /Page /Parent 10 0 R /MediaBox [0 0 612] /Rotate 45 /Contents 6 0 R "
+        b"/Annots [<< /Type /Annot /Subtype /Link /Rect [10 10 100 30] /Dest [3 0 R /XYZ 0 792 0] >>] >>",
+    14: b"<< /Type /Page /Parent 10 0 R /MediaBox [0 0 200 200] /Rotate 180 >>",
+    5: (b"", b"q 1 0 0 1 5 6 c"),
+    6: (b"", b"m BT /F1 12 Tf (joined) Tj ET Q"),
+    8: font,
+    12: b"<< /Type /Outlines /Count 0 >>",
+}))
+
+write("seed-text.pdf", pdf({
+    1: b"<< /Type /Catalog /Pages 2 0 R >>",
+    2: b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+    3: b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
+       b"/Resources << /Font << /F1 5 0 R >> >> >>",
+    4: (b"/Filter /FlateDecode", zlib.compress(TEXT_ONLY * 3)),
+    5: font,
+}))
