@@ -6,12 +6,17 @@
 // first_page_ms is Open alone; total_ms runs from Open to the loader's endRead.
 // --render DIR --dpi N writes DIR/page-N.png (pages counted from 1, all of them or
 // those of --pages A-B) through DocPage::renderForExport at N/72.
+// --text prints, before that line, one tab-separated line per text run as it reaches the
+// document: "run", the page (from 1), the size its glyphs are drawn at (font size x
+// sqrt|ad - bc| of its matrix), its text in UTF-8 (tab, line feed and backslash as \t,
+// \n, \\) and the glyph origins as space-separated x,y (page units, y downward).
 // Exit: 0 opened, 1 when Open gave 1 (password), 3 when it gave -1, 2 usage.
 //
-// Usage: pdfimport [--password PW] [--pages A-B] [--render DIR --dpi N] FILE
+// Usage: pdfimport [--password PW] [--pages A-B] [--render DIR --dpi N] [--text] FILE
 
 #include "DocPage.h"
 #include "Document.h"
+#include "PdfTextRun.h"
 #include "PdfThread.h"
 #include "ProgramDirectory.h"
 #include "QPDFParser.h"
@@ -24,6 +29,7 @@
 #include <QEventLoop>
 #include <QImage>
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -36,11 +42,12 @@ struct Options
     int dpi = 72;
     int firstPage = 1;
     int lastPage = -1;
+    bool text = false;
 };
 
 int usage()
 {
-    std::fprintf(stderr, "usage: pdfimport [--password PW] [--pages A-B] [--render DIR --dpi N] FILE\n");
+    std::fprintf(stderr, "usage: pdfimport [--password PW] [--pages A-B] [--render DIR --dpi N] [--text] FILE\n");
     return 2;
 }
 
@@ -51,6 +58,8 @@ bool parseOptions(const QStringList& args, Options& options)
         const bool hasValue = i + 1 < args.size();
         if (a == "--password" && hasValue) {
             options.password = args[++i];
+        } else if (a == "--text") {
+            options.text = true;
         } else if (a == "--render" && hasValue) {
             options.renderDir = args[++i];
         } else if (a == "--dpi" && hasValue) {
@@ -75,6 +84,41 @@ bool parseOptions(const QStringList& args, Options& options)
         }
     }
     return !options.file.isEmpty();
+}
+
+// Up to three decimals, without trailing zeros.
+QByteArray number(double v)
+{
+    QByteArray text = QByteArray::number(v, 'f', 3);
+    while (text.endsWith('0'))
+        text.chop(1);
+    if (text.endsWith('.'))
+        text.chop(1);
+    return text == "-0" ? QByteArray("0") : text;
+}
+
+void printRun(const PdfTextRun& run, int page)
+{
+    const auto& m = run.matrix;
+    const double size = run.fontSize * std::sqrt(std::fabs(double(m[0]) * m[3] - double(m[1]) * m[2]));
+    QString text;
+    QByteArray origins;
+    for (const PdfTextGlyph& g : run.glyphs) {
+        const QChar c = g.unicode ? QChar(g.unicode) : QChar(QChar::ReplacementCharacter);
+        if (c == QLatin1Char('\\'))
+            text += QStringLiteral("\\\\");
+        else if (c == QLatin1Char('\t'))
+            text += QStringLiteral("\\t");
+        else if (c == QLatin1Char('\n'))
+            text += QStringLiteral("\\n");
+        else
+            text += c;
+        if (!origins.isEmpty())
+            origins += ' ';
+        origins += number(g.x) + ',' + number(g.y);
+    }
+    std::printf("run\t%d\t%s\t%s\t%s\n", page + 1, number(size).constData(), text.toUtf8().constData(),
+                origins.constData());
 }
 
 bool render(Document& document, const Options& options)
@@ -107,6 +151,8 @@ int main(int argc, char** argv)
     Document document(nullptr, 450, 600);
     RecordingDocumentBuilder builder(&document);
     builder.keepCalls = false;
+    if (options.text)
+        builder.onTextRun = printRun;
     RecordingThumbnailSink thumbnails;
     RecordingBookmarkSink bookmarks;
     int updates = 0;
