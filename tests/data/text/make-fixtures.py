@@ -74,6 +74,7 @@ def dejavu_subset(text):
 
 
 def font_bytes(font):
+    font.recalcTimestamp = False
     out = io.BytesIO()
     font.save(out)
     return out.getvalue()
@@ -259,10 +260,12 @@ def write_fonts_pdf(path):
     program, l1, l2, l3 = type1_program()
     stream = pdf.make_stream(program, Length1=l1, Length2=l2, Length3=l3)
     differences = Dictionary(Type=Name.Encoding,
-                             Differences=Array([1, Name.fi, Name.fl, 65, Name.Euro, Name.B]))
+                             Differences=Array([1, Name.fi, Name.fl, Name.Omega, Name.Delta, Name.dotlessj,
+                                                65, Name.Euro, Name.B]))
     add_page(pdf, {'F1': type1_font(pdf, stream, differences,
-                                    {1: 'fi', 2: 'fl', 65: 'Euro', 66: 'B', 67: 'C', 99: 'c'})},
-             b'BT /F1 24 Tf 72 700 Td (\x01\x02ABCc) Tj ET')
+                                    {1: 'fi', 2: 'fl', 3: 'Omega', 4: 'Delta', 5: 'dotlessj', 65: 'Euro',
+                                     66: 'B', 67: 'C', 99: 'c'})},
+             b'BT /F1 24 Tf 72 700 Td (\x01\x02ABCc\x03\x04\x05) Tj ET')
     winansi = {0x27: 'quotesingle', 0x41: 'A', 0x80: 'Euro', 0x92: 'quoteright', 0xE9: 'eacute',
                0x60: 'grave'}
     add_page(pdf, {'F1': type1_font(pdf, stream, Name.WinAnsiEncoding, winansi)},
@@ -274,13 +277,14 @@ def write_fonts_pdf(path):
              b'(Italic \x93q\x94) Tj /F4 14 Tf 0 -20 Td (abg) Tj /F5 14 Tf 0 -20 Td (\x21\x22) Tj '
              b'/F6 14 Tf 0 -20 Td (Subset) Tj /F7 14 Tf 0 -20 Td (Arial bold) Tj ET')
     add_page(pdf, {'F1': japan1_font(pdf)}, b'BT /F1 24 Tf 72 700 Td <020E020F> Tj ET')
-    pdf.save(path, compress_streams=True)
+    pdf.save(path, compress_streams=True, static_id=True)
 
 
 # --- cairo-fonts.pdf
 
 def write_cairo_pdf(path):
     surface = cairo.PDFSurface(path, 300, 200)
+    surface.set_metadata(cairo.PDFMetadata.CREATE_DATE, '2000-01-01T00:00:00')
     context = cairo.Context(surface)
     for family in ('Nimbus Sans', 'DejaVu Sans'):
         context.select_font_face(family)
@@ -325,17 +329,18 @@ def write_geometry_pdf(path):
     font = winansi_truetype(pdf, text, 'YZABCD+DejaVuSans')
     for entries, content in GEOMETRY_PAGES:
         add_page(pdf, {'F1': font}, content, **{k: v for k, v in entries.items()})
-    pdf.save(path, compress_streams=True)
+    pdf.save(path, compress_streams=True, static_id=True)
 
 
 # --- what the outside tools say
 
 def tool_output(*command):
-    return subprocess.run(command, check=True, capture_output=True).stdout.decode('utf-8')
+    # Run beside the files, so their names carry no path of this machine.
+    return subprocess.run(command, check=True, capture_output=True, cwd=HERE).stdout.decode('utf-8')
 
 
 def write_pdffonts(pdf_path, out_path):
-    pages = len(pikepdf.open(pdf_path).pages)
+    pages = len(pikepdf.open(os.path.join(HERE, pdf_path)).pages)
     with open(out_path, 'w') as out:
         for page in range(1, pages + 1):
             out.write('page %d\n' % page)
@@ -353,10 +358,12 @@ def write_glyphs(pdf_path, out_path, pages):
 def write_test_fonts():
     font = dejavu_subset(''.join(chr(c) for c in range(32, 127)) + '\u201c\u201d')
     font.recalcBBoxes = False
+    font.recalcTimestamp = False
     font['head'].xMin = -166
     font.save(os.path.join(HERE, 'dejavu-ascii.ttf'))
     font = TTFont(os.path.join(HERE, 'dejavu-ascii.ttf'), recalcBBoxes=False)
     font.recalcBBoxes = False
+    font.recalcTimestamp = False
     head = font['head']
     head.xMin = head.yMin = head.xMax = head.yMax = 0
     font.save(os.path.join(HERE, 'dejavu-no-box.ttf'))
@@ -370,8 +377,8 @@ if __name__ == '__main__':
     write_fonts_pdf(fonts)
     write_cairo_pdf(cairo_fonts)
     write_geometry_pdf(geometry)
-    write_pdffonts(fonts, os.path.join(HERE, 'fonts.pdffonts'))
-    write_pdffonts(cairo_fonts, os.path.join(HERE, 'cairo-fonts.pdffonts'))
-    write_glyphs(fonts, os.path.join(HERE, 'fonts.glyphs'), [1, 2, 3, 4])
+    write_pdffonts('fonts.pdf', os.path.join(HERE, 'fonts.pdffonts'))
+    write_pdffonts('cairo-fonts.pdf', os.path.join(HERE, 'cairo-fonts.pdffonts'))
+    write_glyphs('fonts.pdf', os.path.join(HERE, 'fonts.glyphs'), [1, 2, 3, 4])
     with open(os.path.join(HERE, 'geometry.stext'), 'w') as out:
-        out.write(tool_output('mutool', 'draw', '-F', 'stext', '-o', '-', geometry))
+        out.write(tool_output('mutool', 'draw', '-F', 'stext', '-o', '-', 'geometry.pdf'))

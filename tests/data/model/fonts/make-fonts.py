@@ -93,8 +93,13 @@ def custom_cff():
     return cff.compile(builder.font)
 
 
+def save(font, name):
+    font.recalcTimestamp = False
+    font.save(os.path.join(HERE, name))
+
+
 if __name__ == '__main__':
-    symbol_font().save(os.path.join(HERE, 'dejavu-symbol.ttf'))
-    mac_font().save(os.path.join(HERE, 'dejavu-mac.ttf'))
+    save(symbol_font(), 'dejavu-symbol.ttf')
+    save(mac_font(), 'dejavu-mac.ttf')
     with open(os.path.join(HERE, 'dejavu-custom.cff'), 'wb') as out:
         out.write(custom_cff())
