@@ -334,13 +334,13 @@ bool PdfFontResource::LoadCompositeFont()
 
 void PdfFontResource::ReadCIDWidths(PdfDictionary* descendant)
 {
-    m_fallbackWidth = boundedWidth(std::trunc(directNumber(descendant->GetKey(QStringLiteral("DW")))));
+    // A CID's width when /W does not give one: /DW, else PDF's default of a full em. (A
+    // default of 0 piled up the glyphs of every CID /W leaves out on one spot.)
+    const PdfObject* dw = descendant->GetKey(QStringLiteral("DW"));
+    m_fallbackWidth = dw && dw->Kind() == PdfObject::KindNumber ? boundedWidth(directNumber(dw)) : 1000.0f;
     PdfObjectHolder w(resolve(descendant->GetKey(QStringLiteral("W"))));
-    if (w.kind() != PdfObject::KindArray) {
-        if (m_fallbackWidth == 0.0f)
-            m_fallbackWidth = 800.0f;
+    if (w.kind() != PdfObject::KindArray)
         return;
-    }
     auto addRange = [this](double first, double last, double width) {
         if (first < 0 || last > 0xFFFFFFFFu || first > last)
             return;

@@ -330,8 +330,10 @@ void tst_PdfFontResource::cidWidths_data()
     QTest::newRow("an array and a range") << QByteArray("/W [1 [500 600] 10 20 700] /DW 300")
                                           << QVector<int> { 1, 2, 3, 10, 20, 21 }
                                           << QVector<float> { 500, 600, 300, 700, 700, 300 };
-    QTest::newRow("no /W, no /DW") << QByteArray() << QVector<int> { 1 } << QVector<float> { 800 };
-    QTest::newRow("/W without /DW") << QByteArray("/W [5 [250]]") << QVector<int> { 5, 6 } << QVector<float> { 250, 0 };
+    // Without /DW a full em, with or without /W.
+    QTest::newRow("no /W, no /DW") << QByteArray() << QVector<int> { 1 } << QVector<float> { 1000 };
+    QTest::newRow("/W without /DW") << QByteArray("/W [5 [250]]") << QVector<int> { 5, 6 } << QVector<float> { 250, 1000 };
+    QTest::newRow("/DW of a fraction") << QByteArray("/DW 333.5") << QVector<int> { 1 } << QVector<float> { 333.5f };
     QTest::newRow("/DW alone") << QByteArray("/DW 1000") << QVector<int> { 3 } << QVector<float> { 1000 };
     QTest::newRow("first range of a CID wins") << QByteArray("/W [1 9 400 5 [900]]") << QVector<int> { 5 }
                                                << QVector<float> { 400 };
