@@ -288,9 +288,10 @@ void tst_PdfCMap::codeMapBoundsEntries()
 void tst_PdfCMap::codeMapOverlapsStayFast()
 {
     // Many small entries, then many ranges over all of them: a table that filled gaps
-    // one entry at a time would cost the product of the two counts.
+    // one entry at a time would cost the product of the two counts (4 x 10^8 steps here),
+    // the sweep some milliseconds even under the sanitizers.
     PdfCodeMap map;
-    const quint32 n = 100000;
+    const quint32 n = 20000;
     for (quint32 i = 0; i < n; ++i)
         map.add(2 * i, 2 * i, i);
     for (quint32 i = 0; i < n; ++i)
