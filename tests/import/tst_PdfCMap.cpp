@@ -17,7 +17,8 @@ QByteArray cmap(const QByteArray& blocks)
         + blocks + "\nendcmap CMapName currentdict /CMap defineresource pop end end\n";
 }
 
-// code=value pairs, "-" for a code without a mapping.
+// The value of each code, "-" for a code without a mapping: Unicode values in
+// hexadecimal, CIDs in decimal.
 QString unicodes(const PdfCMap& map, const QVector<quint32>& codes)
 {
     QStringList out;
@@ -31,10 +32,9 @@ QString unicodes(const PdfCMap& map, const QVector<quint32>& codes)
 QString cids(const PdfCMap& map, const QVector<quint32>& codes)
 {
     QStringList out;
-    for (quint32 code : codes) {
-        quint32 cid = 0;
+    quint32 cid = 0;
+    for (quint32 code : codes)
         out << (map.cids().lookup(code, &cid) ? QString::number(cid) : QStringLiteral("-"));
-    }
     return out.join(' ');
 }
 
@@ -47,10 +47,8 @@ class tst_PdfCMap : public QObject
 private slots:
     void nextToken_data();
     void nextToken();
-    void bfBlocks_data();
-    void bfBlocks();
-    void cidBlocks_data();
-    void cidBlocks();
+    void blocks_data();
+    void blocks();
     void singleCharacter_data();
     void singleCharacter();
     void oneByteCodespace_data();
@@ -95,75 +93,62 @@ void tst_PdfCMap::nextToken()
     QCOMPARE(read, tokens);
 }
 
-void tst_PdfCMap::bfBlocks_data()
+void tst_PdfCMap::blocks_data()
 {
     QTest::addColumn<QByteArray>("blocks");
     QTest::addColumn<QVector<quint32>>("codes");
     QTest::addColumn<QString>("values");
+    QTest::addColumn<bool>("toCids"); // the blocks give CIDs, not Unicode values
+    // bfchar and bfrange: Unicode values, in hexadecimal.
     QTest::newRow("bfchar") << QByteArray("1 beginbfchar\n<0003> <0020>\nendbfchar")
-                            << QVector<quint32> { 3, 4 } << "20 -";
+                            << QVector<quint32> { 3, 4 } << "20 -" << false;
     QTest::newRow("bfrange counts up") << QByteArray("1 beginbfrange\n<0010> <0012> <0041>\nendbfrange")
-                                       << QVector<quint32> { 0xF, 0x10, 0x11, 0x12, 0x13 } << "- 41 42 43 -";
+                                       << QVector<quint32> { 0xF, 0x10, 0x11, 0x12, 0x13 } << "- 41 42 43 -" << false;
     QTest::newRow("bfrange over an array")
         << QByteArray("1 beginbfrange\n<0001> <0002> [<0041> <0062>]\nendbfrange")
-        << QVector<quint32> { 1, 2, 3 } << "41 62 -";
+        << QVector<quint32> { 1, 2, 3 } << "41 62 -" << false;
     QTest::newRow("array shorter than the range")
         << QByteArray("1 beginbfrange\n<0001> <0003> [<0041>]\n<0010> <0010> <0058>\nendbfrange")
-        << QVector<quint32> { 1, 2, 0x10 } << "41 - 58";
+        << QVector<quint32> { 1, 2, 0x10 } << "41 - 58" << false;
     QTest::newRow("array of multi-unit destinations")
         << QByteArray("1 beginbfrange\n<0005> <0006> [<00660069> <0066006C>]\nendbfrange")
-        << QVector<quint32> { 5, 6 } << "fb01 fb02";
+        << QVector<quint32> { 5, 6 } << "fb01 fb02" << false;
     QTest::newRow("count not trusted: too small")
         << QByteArray("1 beginbfchar\n<01> <0041>\n<02> <0042>\nendbfchar")
-        << QVector<quint32> { 1, 2 } << "41 42";
+        << QVector<quint32> { 1, 2 } << "41 42" << false;
     QTest::newRow("count not trusted: too large")
         << QByteArray("9 beginbfchar\n<01> <0041>\nendbfchar\n1 beginbfchar\n<02> <0042>\nendbfchar")
-        << QVector<quint32> { 1, 2 } << "41 42";
+        << QVector<quint32> { 1, 2 } << "41 42" << false;
     QTest::newRow("blocks without a codespace")
         << QByteArray("endcodespacerange\n1 beginbfchar <07> <0061> endbfchar")
-        << QVector<quint32> { 7 } << "61";
+        << QVector<quint32> { 7 } << "61" << false;
     QTest::newRow("first mapping of a code wins")
         << QByteArray("2 beginbfchar\n<05> <0061>\n<05> <0062>\nendbfchar")
-        << QVector<quint32> { 5 } << "61";
+        << QVector<quint32> { 5 } << "61" << false;
     QTest::newRow("code keeps its low 16 bits")
-        << QByteArray("1 beginbfchar\n<010041> <0058>\nendbfchar") << QVector<quint32> { 0x41 } << "58";
+        << QByteArray("1 beginbfchar\n<010041> <0058>\nendbfchar") << QVector<quint32> { 0x41 } << "58" << false;
     QTest::newRow("range counting into the surrogates")
-        << QByteArray("1 beginbfrange\n<01> <02> <D7FF>\nendbfrange") << QVector<quint32> { 1, 2 } << "d7ff fffd";
-}
-
-void tst_PdfCMap::bfBlocks()
-{
-    QFETCH(QByteArray, blocks);
-    QFETCH(QVector<quint32>, codes);
-    QFETCH(QString, values);
-    PdfCMap map;
-    map.parse(cmap(blocks));
-    QCOMPARE(unicodes(map, codes), values);
-    QVERIFY(map.cids().isEmpty());
-}
-
-void tst_PdfCMap::cidBlocks_data()
-{
-    QTest::addColumn<QByteArray>("blocks");
-    QTest::addColumn<QVector<quint32>>("codes");
-    QTest::addColumn<QString>("values");
+        << QByteArray("1 beginbfrange\n<01> <02> <D7FF>\nendbfrange") << QVector<quint32> { 1, 2 } << "d7ff fffd" << false;
+    // cidchar and cidrange: CIDs, in decimal.
     QTest::newRow("cidchar") << QByteArray("1 begincidchar\n<20> 100\nendcidchar") << QVector<quint32> { 0x20, 0x21 }
-                             << "100 -";
+                             << "100 -" << true;
     QTest::newRow("cidrange") << QByteArray("1 begincidrange\n<0000> <00ff> 1\nendcidrange")
-                              << QVector<quint32> { 5, 0xFF, 0x100 } << "6 256 -";
+                              << QVector<quint32> { 5, 0xFF, 0x100 } << "6 256 -" << true;
     QTest::newRow("decimal CID reads its leading digits")
-        << QByteArray("1 begincidchar\n<30> 12x\nendcidchar") << QVector<quint32> { 0x30 } << "12";
+        << QByteArray("1 begincidchar\n<30> 12x\nendcidchar") << QVector<quint32> { 0x30 } << "12" << true;
 }
 
-void tst_PdfCMap::cidBlocks()
+void tst_PdfCMap::blocks()
 {
     QFETCH(QByteArray, blocks);
     QFETCH(QVector<quint32>, codes);
     QFETCH(QString, values);
+    QFETCH(bool, toCids);
     PdfCMap map;
     map.parse(cmap(blocks));
-    QCOMPARE(cids(map, codes), values);
-    QVERIFY(map.unicodes().isEmpty());
+    QCOMPARE(toCids ? cids(map, codes) : unicodes(map, codes), values);
+    // Neither kind of block fills the other map.
+    QVERIFY(toCids ? map.unicodes().isEmpty() : map.cids().isEmpty());
 }
 
 void tst_PdfCMap::singleCharacter_data()

@@ -17,18 +17,16 @@ kind and CMaps of every shape, so the fuzzer starts from fonts that load.
 Run from anywhere: /usr/bin/python3 tests/data/fuzz-import/make-font-seeds.py
 """
 
-import io
 import os
+import sys
 
-import cairo
 import pikepdf
-from fontTools import subset
-from fontTools.ttLib import TTFont
-from fontTools.ttLib.tables._c_m_a_p import CmapSubtable
 from pikepdf import Array, Dictionary, Name, String
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-DEJAVU = '/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf'
+sys.path.insert(0, os.path.join(HERE, '..', 'text'))
+from dejavu_fonts import dejavu_subset, font_bytes, with_symbol_map, write_cairo_pdf  # noqa: E402
+
 SYMBOL_T1 = '/usr/share/fonts/type1/urw-base35/StandardSymbolsPS.t1'
 
 TO_UNICODE = b"""/CIDInit /ProcSet findresource begin 12 dict begin begincmap
@@ -50,27 +48,9 @@ endcmap CMapName currentdict /CMap defineresource pop end end
 """
 
 
-def dejavu_subset(text, symbol_codes=None):
-    options = subset.Options()
-    options.glyph_names = True
-    options.notdef_outline = True
-    options.layout_features = []
-    options.hinting = False
-    options.drop_tables += ['GSUB', 'GPOS', 'GDEF', 'kern', 'FFTM']
-    font = TTFont(DEJAVU)
-    subsetter = subset.Subsetter(options)
-    subsetter.populate(unicodes={ord(c) for c in text})
-    subsetter.subset(font)
-    if symbol_codes:
-        best = font.getBestCmap()
-        table = CmapSubtable.newSubtable(4)
-        table.platformID, table.platEncID, table.language = 3, 0, 0
-        table.cmap = {0xF000 + code: best[ord(char)] for code, char in symbol_codes.items()}
-        font['cmap'].tables = [table]
-    font.recalcTimestamp = False
-    out = io.BytesIO()
-    font.save(out)
-    return out.getvalue()
+def dejavu_program(text, symbol_codes=None):
+    font = dejavu_subset(text)
+    return font_bytes(with_symbol_map(font, symbol_codes) if symbol_codes else font)
 
 
 def descriptor(pdf, name, flags, **program):
@@ -86,7 +66,7 @@ def add_page(pdf, resources, content, **entries):
 
 def simple_seed(path):
     pdf = pikepdf.new()
-    ttf = dejavu_subset('ABCabcde')
+    ttf = dejavu_program('ABCabcde')
     truetype = pdf.make_indirect(Dictionary(
         Type=Name.Font, Subtype=Name.TrueType, BaseFont=Name('/ABCDEF+DejaVuSans'), FirstChar=65, LastChar=101,
         Widths=Array([600] * 37), Encoding=Name.WinAnsiEncoding, ToUnicode=pdf.make_stream(TO_UNICODE),
@@ -99,7 +79,7 @@ def simple_seed(path):
         Encoding=Dictionary(Type=Name.Encoding, Differences=Array([65, Name.alpha, Name.beta, 300, Name.gamma])),
         FontDescriptor=descriptor(pdf, 'GHIJKL+StandardSymbolsPS', 4, FontFile=pdf.make_stream(
             data, Length1=clear, Length2=zeros - clear, Length3=len(data) - zeros))))
-    symbolic_ttf = dejavu_subset('AB', {0x41: 'A', 0x42: 'B'})
+    symbolic_ttf = dejavu_program('AB', {0x41: 'A', 0x42: 'B'})
     symbolic = pdf.make_indirect(Dictionary(
         Type=Name.Font, Subtype=Name.TrueType, BaseFont=Name('/MNOPQR+Symbolic'),
         FontDescriptor=descriptor(pdf, 'MNOPQR+Symbolic', 4, FontFile2=pdf.make_stream(symbolic_ttf))))
@@ -128,7 +108,7 @@ def simple_seed(path):
 
 def composite_seed(path):
     pdf = pikepdf.new()
-    ttf = dejavu_subset('ABC')
+    ttf = dejavu_program('ABC')
     descendant = pdf.make_indirect(Dictionary(
         Type=Name.Font, Subtype=Name.CIDFontType2, BaseFont=Name('/STUVWX+DejaVuSans'),
         CIDSystemInfo=Dictionary(Registry=String('Adobe'), Ordering=String('Identity'), Supplement=0),
@@ -152,20 +132,7 @@ def composite_seed(path):
     pdf.save(path, static_id=True)
 
 
-def cairo_seed(path):
-    surface = cairo.PDFSurface(path, 200, 100)
-    surface.set_metadata(cairo.PDFMetadata.CREATE_DATE, '2000-01-01T00:00:00')
-    context = cairo.Context(surface)
-    for family in ('Nimbus Sans', 'DejaVu Sans'):
-        context.select_font_face(family)
-        context.set_font_size(16)
-        context.move_to(10, 40)
-        context.show_text('Fix \u03a9')
-        context.show_page()
-    surface.finish()
-
-
 if __name__ == '__main__':
     simple_seed(os.path.join(HERE, 'seed-font-simple.pdf'))
     composite_seed(os.path.join(HERE, 'seed-font-composite.pdf'))
-    cairo_seed(os.path.join(HERE, 'seed-font-cairo.pdf'))
+    write_cairo_pdf(os.path.join(HERE, 'seed-font-cairo.pdf'), 200, 100, 16, (10, 40), 'Fix \u03a9')

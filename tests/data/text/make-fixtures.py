@@ -29,20 +29,17 @@ before each), fonts.glyphs (mutool trace: page, glyph name of each glyph shown o
 Run from anywhere: /usr/bin/python3 tests/data/text/make-fixtures.py
 """
 
-import io
 import os
 import re
 import subprocess
 
-import cairo
 import pikepdf
-from fontTools import subset
 from fontTools.ttLib import TTFont
-from fontTools.ttLib.tables._c_m_a_p import CmapSubtable
 from pikepdf import Array, Dictionary, Name
 
+from dejavu_fonts import dejavu_subset, font_bytes, with_symbol_map, write_cairo_pdf
+
 HERE = os.path.dirname(os.path.abspath(__file__))
-DEJAVU = '/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf'
 URW = '/usr/share/fonts/type1/urw-base35/'
 NIMBUS_T1 = URW + 'NimbusSans-Regular.t1'
 NIMBUS_AFM = URW + 'NimbusSans-Regular.afm'
@@ -57,38 +54,6 @@ def winansi_char(code):
 
 
 # --- fonts
-
-def dejavu_subset(text):
-    options = subset.Options()
-    options.glyph_names = True
-    options.notdef_outline = True
-    options.name_IDs = ['*']
-    options.layout_features = []
-    options.hinting = False
-    options.drop_tables += ['GSUB', 'GPOS', 'GDEF', 'kern', 'FFTM']
-    font = TTFont(DEJAVU)
-    subsetter = subset.Subsetter(options)
-    subsetter.populate(unicodes={ord(c) for c in text})
-    subsetter.subset(font)
-    return font
-
-
-def font_bytes(font):
-    font.recalcTimestamp = False
-    out = io.BytesIO()
-    font.save(out)
-    return out.getvalue()
-
-
-def with_symbol_map(font, codes):
-    """The font with one (3, 0) map placing the character of each code at 0xF000 + code."""
-    best = font.getBestCmap()
-    table = CmapSubtable.newSubtable(4)
-    table.platformID, table.platEncID, table.language = 3, 0, 0
-    table.cmap = {0xF000 + code: best[ord(char)] for code, char in codes.items()}
-    font['cmap'].tables = [table]
-    return font
-
 
 def advance_1000(font, glyph):
     return round(font['hmtx'][glyph][0] * 1000 / font['head'].unitsPerEm)
@@ -280,21 +245,6 @@ def write_fonts_pdf(path):
     pdf.save(path, compress_streams=True, static_id=True)
 
 
-# --- cairo-fonts.pdf
-
-def write_cairo_pdf(path):
-    surface = cairo.PDFSurface(path, 300, 200)
-    surface.set_metadata(cairo.PDFMetadata.CREATE_DATE, '2000-01-01T00:00:00')
-    context = cairo.Context(surface)
-    for family in ('Nimbus Sans', 'DejaVu Sans'):
-        context.select_font_face(family)
-        context.set_font_size(20)
-        context.move_to(20, 50)
-        context.show_text('Hello fi \u03a9x')
-        context.show_page()
-    surface.finish()
-
-
 # --- geometry.pdf
 
 GEOMETRY_PAGES = [
@@ -358,7 +308,6 @@ def write_glyphs(pdf_path, out_path, pages):
 def write_test_fonts():
     font = dejavu_subset(''.join(chr(c) for c in range(32, 127)) + '\u201c\u201d')
     font.recalcBBoxes = False
-    font.recalcTimestamp = False
     font['head'].xMin = -166
     font.save(os.path.join(HERE, 'dejavu-ascii.ttf'))
     font = TTFont(os.path.join(HERE, 'dejavu-ascii.ttf'), recalcBBoxes=False)
@@ -375,7 +324,7 @@ if __name__ == '__main__':
     cairo_fonts = os.path.join(HERE, 'cairo-fonts.pdf')
     geometry = os.path.join(HERE, 'geometry.pdf')
     write_fonts_pdf(fonts)
-    write_cairo_pdf(cairo_fonts)
+    write_cairo_pdf(cairo_fonts, 300, 200, 20, (20, 50), 'Hello fi \u03a9x')
     write_geometry_pdf(geometry)
     write_pdffonts('fonts.pdf', os.path.join(HERE, 'fonts.pdffonts'))
     write_pdffonts('cairo-fonts.pdf', os.path.join(HERE, 'cairo-fonts.pdffonts'))

@@ -14,38 +14,17 @@ Run from anywhere: /usr/bin/python3 tests/data/model/fonts/make-fonts.py
 """
 
 import os
+import sys
 
-from fontTools import subset
 from fontTools.fontBuilder import FontBuilder
 from fontTools.pens.t2CharStringPen import T2CharStringPen
 from fontTools.ttLib import TTFont
-from fontTools.ttLib.tables._c_m_a_p import CmapSubtable
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-DEJAVU = '/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf'
+sys.path.insert(0, os.path.join(HERE, '..', '..', 'text'))
+from dejavu_fonts import DEJAVU, dejavu_subset, with_single_map  # noqa: E402
+
 ASCII = ''.join(chr(c) for c in range(0x20, 0x7F))
-
-
-def dejavu_subset(text):
-    options = subset.Options()
-    options.glyph_names = True
-    options.notdef_outline = True
-    options.layout_features = []
-    options.hinting = False
-    options.drop_tables += ['GSUB', 'GPOS', 'GDEF', 'kern', 'FFTM']
-    font = TTFont(DEJAVU)
-    subsetter = subset.Subsetter(options)
-    subsetter.populate(unicodes={ord(c) for c in text})
-    subsetter.subset(font)
-    return font
-
-
-def with_single_map(font, platform, encoding, format, mapping):
-    table = CmapSubtable.newSubtable(format)
-    table.platformID, table.platEncID, table.language = platform, encoding, 0
-    table.cmap = mapping
-    font['cmap'].tables = [table]
-    return font
 
 
 def symbol_font():
@@ -94,7 +73,6 @@ def custom_cff():
 
 
 def save(font, name):
-    font.recalcTimestamp = False
     font.save(os.path.join(HERE, name))
 
 
