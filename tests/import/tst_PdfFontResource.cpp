@@ -451,6 +451,11 @@ void tst_PdfFontResource::simpleCodes_data()
                                                              << QByteArray("A") << "A" << -1;
     QTest::newRow("embedded WinAnsi quotes") << simple("TrueType", "DejaVuSans", "/Encoding /WinAnsiEncoding " + kEmbedded)
                                              << QByteArray("\x93\x94") << QStringLiteral("\u201c\u201d") << -1;
+    // A glyph keeps 16 bits of a value beyond them; a name the program lacks keeps the
+    // code's glyph.
+    QTest::newRow("u name beyond 16 bits")
+        << simple("TrueType", "DejaVuSans", "/Encoding << /Differences [65 /u1F600] >> " + kEmbedded)
+        << QByteArray("A") << QStringLiteral("\uf600") << -1;
     QTest::newRow("ToUnicode first")
         << simple("TrueType", "DejaVuSans", "/ToUnicode 8 0 R /Encoding /WinAnsiEncoding " + kEmbedded)
         << QByteArray("AB") << "xB" << -1;
