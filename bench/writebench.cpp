@@ -1,12 +1,25 @@
 // Writes a synthetic document through QPdfStream and reports how long it took:
-//   writebench [--pages N] [--paths N] [--encrypt USER OWNER] OUT.pdf
+//   writebench [--pages N] [--paths N] [--text] [--encrypt USER OWNER] OUT.pdf
 // Each page holds filled, stroked, open and even-odd paths in semi-transparent colours,
 // an opaque, a masked and a stencil image; the opaque and stencil images repeat on
 // every page (written once), the masked one is new on each page. --paths sets the
-// number of extra paths per page, for path-heavy files. Prints
-// "pages=N bytes=N ms=N" and exits non-zero when the writer reports a failure.
+// number of extra paths per page, for path-heavy files.
+//
+// --text fills each page with 60 text runs of about 40 glyphs instead: a Latin pangram
+// in DejaVu Sans, DejaVu Serif and Nimbus Roman (Type 1), a Cyrillic one in DejaVu Sans,
+// and a line of CJK ideographs in Droid Sans Fallback from a slice of the block that
+// moves on every page, so that a long document embeds thousands of distinct glyphs; one
+// run is turned by 90 degrees and one scaled by 2. Lines are laid out once with
+// FreeType and repeated down the page.
+//
+// Prints "pages=N bytes=N ms=N" (ms: from creating the writer to close(), layout
+// included) and exits non-zero when the writer reports a failure.
 
 #include "QPdfStream.h"
+
+#include <ft2build.h>
+#include FT_ADVANCES_H
+#include FT_FREETYPE_H
 
 #include <QBrush>
 #include <QCoreApplication>
@@ -16,8 +29,11 @@
 #include <QPainterPath>
 #include <QPen>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <memory>
 
 namespace {
 
@@ -25,6 +41,7 @@ struct Options
 {
     int pages = 10;
     int paths = 40;
+    bool text = false;
     bool encrypt = false;
     QString userPassword;
     QString ownerPassword;
@@ -39,6 +56,8 @@ bool parseOptions(const QStringList& args, Options& options)
             options.pages = args.at(++i).toInt();
         } else if (arg == "--paths" && i + 1 < args.size()) {
             options.paths = args.at(++i).toInt();
+        } else if (arg == "--text") {
+            options.text = true;
         } else if (arg == "--encrypt" && i + 2 < args.size()) {
             options.encrypt = true;
             options.userPassword = args.at(++i);
@@ -125,6 +144,138 @@ void drawPaths(QPdfStream& writer, int page, int extra)
     }
 }
 
+// The text-page fonts, opened once for the whole run.
+class BenchFonts
+{
+public:
+    enum Face { Sans, Serif, Type1, Ideographs, FaceCount };
+
+    BenchFonts()
+    {
+        static const char* const files[FaceCount] = {
+            "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+            "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf",
+            "/usr/share/fonts/type1/urw-base35/NimbusRoman-Regular.t1",
+            "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
+        };
+        FT_Init_FreeType(&m_library);
+        for (int i = 0; i < FaceCount; ++i) {
+            if (FT_New_Face(m_library, files[i], 0, &m_faces[i]) != 0) {
+                std::fprintf(stderr, "writebench: cannot open %s\n", files[i]);
+                m_faces[i] = nullptr;
+            }
+        }
+    }
+
+    ~BenchFonts()
+    {
+        for (FT_Face face : m_faces)
+            if (face)
+                FT_Done_Face(face);
+        FT_Done_FreeType(m_library);
+    }
+
+    bool valid() const
+    {
+        return std::all_of(std::begin(m_faces), std::end(m_faces), [](FT_Face f) { return f != nullptr; });
+    }
+
+    FT_Face face(Face f) const { return m_faces[f]; }
+
+private:
+    FT_Library m_library = nullptr;
+    FT_Face m_faces[FaceCount] = {};
+};
+
+struct Line
+{
+    FT_Face face = nullptr;
+    int fontIndex = 0;
+    QString text;
+    QVector<int> glyphIds;
+    QVector<QPointF> positions;
+};
+
+// Glyphs side by side at their advances, unhinted, from the origin.
+Line layoutLine(FT_Face face, int fontIndex, const QString& text, int size)
+{
+    Line line{ face, fontIndex, text, {}, {} };
+    double pen = 0;
+    for (QChar c : text) {
+        const FT_UInt glyph = FT_Get_Char_Index(face, c.unicode());
+        line.glyphIds.append(int(glyph));
+        line.positions.append(QPointF(pen, 0));
+        FT_Fixed advance = 0;
+        if (FT_Get_Advance(face, glyph, FT_LOAD_NO_SCALE, &advance) == 0)
+            pen += double(advance) * size / face->units_per_EM;
+    }
+    return line;
+}
+
+// 40 ideographs from a slice of the CJK block that starts 13 characters further on each
+// page, skipping what the face lacks.
+QString ideographSlice(FT_Face face, int page)
+{
+    QString text;
+    for (uint code = 0x4E00 + uint(page) * 13; text.size() < 40 && code < 0xA000; ++code)
+        if (FT_Get_Char_Index(face, code) != 0)
+            text += QChar(char16_t(code));
+    return text;
+}
+
+class TextPages
+{
+public:
+    static constexpr int fontSize = 9;
+    static constexpr int runsPerPage = 60;
+
+    explicit TextPages(const BenchFonts& fonts)
+        : m_fonts(fonts)
+    {
+        const QString latin = QStringLiteral("Sphinx of black quartz, judge my vow.");
+        const QString cyrillic = QStringLiteral("Съешь же ещё этих мягких французских булок.");
+        m_lines = {
+            layoutLine(fonts.face(BenchFonts::Sans), 0, latin, fontSize),
+            layoutLine(fonts.face(BenchFonts::Serif), 1, latin, fontSize),
+            layoutLine(fonts.face(BenchFonts::Type1), 2, latin, fontSize),
+            layoutLine(fonts.face(BenchFonts::Sans), 0, cyrillic, fontSize),
+        };
+    }
+
+    void draw(QPdfStream& writer, int page) const
+    {
+        const Line ideographs = layoutLine(m_fonts.face(BenchFonts::Ideographs), 3,
+                                           ideographSlice(m_fonts.face(BenchFonts::Ideographs), page),
+                                           fontSize);
+        writer.setFillColor(QColor(20, 20, 20));
+        for (int run = 0; run < runsPerPage; ++run) {
+            const Line& line = run % 5 == 4 ? ideographs : m_lines.at(run % 5);
+            const QPointF origin(36, 40 + 12 * run);
+            if (run == 17) {
+                // Turned by 90 degrees in the right margin, reading upwards.
+                QVector<QPointF> up;
+                for (const QPointF& p : line.positions)
+                    up.append(QPointF(0, -p.x()));
+                writer.drawTextRun(QPointF(590, 700), line.glyphIds, up, fontSize, line.face,
+                                   line.fontIndex, line.text, 0, 1, -1, 0);
+            } else if (run == 33) {
+                QVector<QPointF> wide;
+                for (const QPointF& p : line.positions)
+                    wide.append(2 * p);
+                writer.drawTextRun(origin, line.glyphIds, wide, fontSize, line.face,
+                                   line.fontIndex, line.text, 2, 0, 0, 2);
+            } else {
+                writer.drawTextRun(origin, line.glyphIds, line.positions, fontSize, line.face,
+                                   line.fontIndex, line.text, 1, 0, 0, 1);
+            }
+        }
+    }
+
+private:
+    const BenchFonts& m_fonts;
+    QVector<Line> m_lines;
+};
+
 }
 
 int main(int argc, char* argv[])
@@ -132,14 +283,20 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     Options options;
     if (!parseOptions(app.arguments(), options)) {
-        std::fprintf(stderr, "usage: writebench [--pages N] [--paths N] [--encrypt USER OWNER] OUT.pdf\n");
+        std::fprintf(stderr, "usage: writebench [--pages N] [--paths N] [--text] [--encrypt USER OWNER] OUT.pdf\n");
         return 2;
     }
+    const BenchFonts fonts;
+    if (options.text && !fonts.valid())
+        return 2;
     const QImage opaque = photo(320, 240, 0);
     const QImage mask = stencil();
 
     QElapsedTimer timer;
     timer.start();
+    std::unique_ptr<TextPages> textPages;
+    if (options.text)
+        textPages = std::make_unique<TextPages>(fonts);
     QPdfStream writer(options.output);
     writer.setTitle(QStringLiteral("writebench"));
     writer.setProducer(QStringLiteral("Orvella writebench"));
@@ -151,6 +308,10 @@ int main(int argc, char* argv[])
     const float pageRect[4] = { 0, 0, 612, 792 };
     for (int page = 0; page < options.pages; ++page) {
         writer.newPage(pageRect, pageRect);
+        if (textPages) {
+            textPages->draw(writer, page);
+            continue;
+        }
         drawPaths(writer, page, options.paths);
         writer.drawImage(QRectF(40, 560, 240, 180), opaque, QRectF(opaque.rect()));
         const QImage masked = maskedImage(page);

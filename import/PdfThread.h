@@ -27,6 +27,9 @@ public:
 
     // Binds the importer (null: the run imports nothing) and starts a run.
     void startLoading(QPDFParser* parser);
+    // Cancels the run's token and waits until the thread has ended: what must happen
+    // before the importer and the document go (the destructor does it too).
+    void cancelAndJoin();
     bool IsStopped() const;
 
 signals:
@@ -39,9 +42,6 @@ protected:
     void run() override;
 
 private:
-    // Cancels the run's token and waits until the thread has ended.
-    void cancelAndJoin();
-
     bool m_stop = false;
     QPointer<QPDFParser> m_parser;  // read on the GUI thread
     QPDFParser* m_runParser = nullptr; // the run's, read by the run alone

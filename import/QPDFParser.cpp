@@ -154,6 +154,8 @@ int QPDFParser::openWith(std::unique_ptr<PdfParser> reader, const QString& fileN
 
 void QPDFParser::SetupPage(bool addToDocument)
 {
+    if (!m_reader)
+        return;
     m_pageWidth = ImportLimits::kDefaultPageWidth;
     m_pageHeight = ImportLimits::kDefaultPageHeight;
     const std::optional<QVector<double>> media = m_reader->GetPageMediaBox(m_currentPage);
@@ -193,6 +195,8 @@ void QPDFParser::SetupPage(bool addToDocument)
 void QPDFParser::ProcessPageContents(int page)
 {
     m_content.clear();
+    if (!m_reader)
+        return;
     QVector<PdfObject*> streams;
     m_reader->GetPageContents(page, streams);
     for (PdfObject* object : qAsConst(streams)) {

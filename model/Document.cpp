@@ -2,6 +2,7 @@
 
 #include "DocPage.h"
 #include "GlyphLayout.h"
+#include "ModelLimits.h"
 #include "PdfReportError.h"
 #include "PdfTextRun.h"
 #include "Rounding.h"
@@ -14,21 +15,10 @@
 
 namespace {
 
-int boundedInt(qint64 v)
-{
-    return int(std::clamp<qint64>(v, INT_MIN, INT_MAX));
-}
-
-// QRect(left, top, width, height) computes the right and bottom in int: a box from a file
-// may lie at the end of the int range, so they are limited to it instead of wrapping.
-QRect boundedRect(int left, int top, int width, int height)
-{
-    return QRect(QPoint(left, top), QPoint(boundedInt(qint64(left) + width - 1),
-                                           boundedInt(qint64(top) + height - 1)));
-}
+using ModelLimits::boundedRect;
 
 // A path object's box: the control points widened by the pen and a margin of 5.
-// Path coordinates come from a file, so the sums are made in 64 bits and limited to int.
+// Path coordinates come from a file, so the sums are made in 64 bits and bounded.
 QRect pathRect(const QPainterPath& path, const QPen& pen)
 {
     const qint64 w = pen.width();
@@ -38,8 +28,16 @@ QRect pathRect(const QPainterPath& path, const QPen& pen)
     const qint64 top = truncateToInt(c.y() - h);
     const qint64 right = left + truncateToInt(c.width() + w + 1);
     const qint64 bottom = top + truncateToInt(c.height() + w + 1);
-    return QRect(QPoint(boundedInt(left - 5), boundedInt(top - 5)),
-                 QPoint(boundedInt(right + 5), boundedInt(bottom + 5)));
+    return boundedRect(left - 5, top - 5, right + 5, bottom + 5);
+}
+
+// The rectangle's corners inside the bound, in displayed and zoom-1 slots alike.
+Shape withBoundedRects(const Shape& shape)
+{
+    Shape bounded = shape;
+    bounded.setDisplayRect(boundedRect(shape.rect()));
+    bounded.setBaseRect(boundedRect(shape.baseRect()));
+    return bounded;
 }
 
 QString pageMessage(const char* caller, int page)
@@ -55,6 +53,7 @@ Document::Document(QWidget* parent, int width, int height)
     , m_pageWidth(width)
     , m_pageHeight(height)
 {
+    Shape::registerMetaTypes();
     setGeometry(0, 0, width, height);
 }
 
@@ -119,6 +118,7 @@ int Document::addPage(bool makeCurrent, int width, int height)
     p->setAntialiasing(m_antialiasing);
     p->setHighlightFields(m_highlightFields);
     p->setLockFields(m_fieldsLocked);
+    p->setFieldPropertiesEditor(m_propertiesEditor);
     connect(p, &DocPage::currentShapeChanged, this, &Document::ShapeChanged);
     connect(p, &DocPage::reloadDoc, this, &Document::reloadDoc);
     connect(p, &DocPage::add_new_control, this, &Document::new_control);
@@ -322,7 +322,67 @@ void Document::setPermissions(bool print, bool edit, bool copy, bool editNotes,
         | (assemble ? 0 : 0x400) | (highPrint ? 0 : 0x800);
 }
 
-// --- the current shape
+// --- the current page's shapes
+
+void Document::setTool(int tool)
+{
+    assertGuiThread();
+    if (DocPage* p = currentPage())
+        p->setTool(tool);
+}
+
+void Document::undo()
+{
+    assertGuiThread();
+    if (DocPage* p = currentPage())
+        p->undo();
+}
+
+void Document::deleteSelectedShapes()
+{
+    assertGuiThread();
+    if (DocPage* p = currentPage())
+        p->deleteAllSelectShapes();
+}
+
+void Document::bringToFront()
+{
+    assertGuiThread();
+    DocPage* p = currentPage();
+    if (p && !p->currentShapeName().isEmpty())
+        p->bringToFront(p->currentShapeName());
+}
+
+void Document::sendToBack()
+{
+    assertGuiThread();
+    DocPage* p = currentPage();
+    if (p && !p->currentShapeName().isEmpty())
+        p->sendToBack(p->currentShapeName());
+}
+
+void Document::saveCurrentShapeUndo(const QColor& colour)
+{
+    assertGuiThread();
+    DocPage* p = currentPage();
+    if (p && !p->currentShapeName().isEmpty())
+        p->pushShapeUndo(p->currentShapeName(), colour, true);
+}
+
+void Document::changeCurrentFontSize(int direction)
+{
+    assertGuiThread();
+    if (DocPage* p = currentPage())
+        p->changeCurrentFontSize(direction);
+}
+
+void Document::setFieldPropertiesEditor(FieldPropertiesEditor* editor)
+{
+    assertGuiThread();
+    m_propertiesEditor = editor;
+    for (DocPage* p : qAsConst(m_pages))
+        p->setFieldPropertiesEditor(editor);
+}
 
 bool Document::undoStackEmpty() const
 {
@@ -451,7 +511,7 @@ void Document::addImageFile(QRect rect, const QString& path)
     DocPage* p = factoryPage(-1, "addImageFile");
     if (!p || !p->isEditable())
         return;
-    Shape shape(Shape::Image, QColor(), path, rect);
+    Shape shape(Shape::Image, QColor(), path, boundedRect(rect));
     shape.setZoom(m_zoom, false, false);
     p->addShape(shape);
     emit needReloadDoc(m_currentPage);
@@ -463,7 +523,7 @@ void Document::addImage(QRect rect, const QImage& image, int page)
     DocPage* p = factoryPage(page, "addImage");
     if (!p)
         return;
-    Shape shape(Shape::Image, QColor(), QString(), rect);
+    Shape shape(Shape::Image, QColor(), QString(), boundedRect(rect));
     shape.setImage(image);
     p->addShape(shape);
     emit needReloadDoc(page < 0 ? m_currentPage : page);
@@ -486,7 +546,7 @@ void Document::addFormShape(const Shape& shape, int page)
 {
     assertGuiThread();
     if (DocPage* p = factoryPage(page, "addFormShape"))
-        p->addShape(shape);
+        p->addShape(withBoundedRects(shape));
 }
 
 void Document::addTextRun(const PdfTextRun& run, int page)
@@ -505,8 +565,10 @@ void Document::addTextRun(const PdfTextRun& run, int page)
         text.append(u ? QChar(u) : QChar(QChar::ReplacementCharacter));
     }
     const auto& box = run.boundingBox;
-    const QRect rect = boundedRect(roundHalfUp(box[0]), roundHalfUp(box[1]),
-                                   roundHalfUp(box[2] - box[0]), roundHalfUp(box[3] - box[1]));
+    const qint64 left = roundHalfUp(box[0]);
+    const qint64 top = roundHalfUp(box[1]);
+    const QRect rect = boundedRect(left, top, left + roundHalfUp(box[2] - box[0]) - 1,
+                                   top + roundHalfUp(box[3] - box[1]) - 1);
     QVector<int> ids;
     QVector<QPointF> positions;
     ids.reserve(count);
@@ -537,20 +599,20 @@ void Document::addText(QRect rect, const QString& text, const QColor& colour, in
     // Points of the document's resolution, so a 12-point text is saved as 12 points on
     // every screen.
     const int pixelSize = roundHalfUp(double(pointSize) * m_resolution / 72.0);
-    const int lineHeight = rect.height();
-    const int lineGap = pixelSize / 4;
-    int top = rect.top();
-    int bottom = rect.bottom();
+    // Lines are stacked in 64 bits: at an extreme size their tops would leave the int range.
+    const QRect first = boundedRect(rect);
+    const qint64 lineHeight = qint64(first.bottom()) - first.top() + 1;
+    const qint64 lineGap = pixelSize / 4;
+    qint64 top = first.top();
     QString line;
     auto flush = [&] {
         if (line.isEmpty())
             return;
-        const int lineBottom = addGlyphText(QRect(QPoint(rect.left(), top),
-                                                  QPoint(rect.right(), bottom)),
+        const int lineBottom = addGlyphText(boundedRect(first.left(), top, first.right(),
+                                                        top + lineHeight - 1),
                                             line, colour, fontIndex, pixelSize, {});
         line.clear();
-        top = lineBottom + lineGap;
-        bottom = top + lineHeight - 1;
+        top = std::min<qint64>(qint64(lineBottom) + lineGap, ModelLimits::kMaxCoordinate);
     };
     for (QChar c : text) {
         if (c == QLatin1Char('\n'))
@@ -569,9 +631,10 @@ int Document::addGlyphText(QRect rect, const QString& text, const QColor& colour
     if (!p || !p->isEditable() || !checkFontIndex(fontIndex, "addGlyphText"))
         return 0;
     const FT_Face face = m_fonts.face(fontIndex);
-    const GlyphLayout::Line line = GlyphLayout::layoutLine(face, text, pixelSize, positions, rect);
+    const QRect box = boundedRect(rect);
+    const GlyphLayout::Line line = GlyphLayout::layoutLine(face, text, pixelSize, positions, box);
     Shape shape(Shape::Text, colour, line.text,
-                QRect(QPoint(rect.left(), rect.top()), QPoint(line.right, line.bottom)));
+                boundedRect(box.left(), box.top(), line.right, line.bottom));
     shape.setZoom(m_zoom, false, false);
     shape.setFontIndex(fontIndex);
     shape.setMatrix(1, 0, 0, 1, 0, float(m_pageHeight));
@@ -581,5 +644,5 @@ int Document::addGlyphText(QRect rect, const QString& text, const QColor& colour
     shape.setGlyphIds(line.glyphIds);
     shape.setGlyphPositions(line.positions);
     p->addShape(shape);
-    return line.bottom;
+    return ModelLimits::boundedCoordinate(line.bottom);
 }

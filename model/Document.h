@@ -14,7 +14,11 @@
 // shift under it).
 //
 // Invalid page or font indices in a factory, or in setCurrentShapeFont, change nothing and
-// are reported to PdfReportError: a damaged file can produce them.
+// are reported to PdfReportError: a damaged file can produce them. Every factory keeps its
+// object's corners inside ModelLimits::kMaxCoordinate.
+//
+// The commands for the current page's shapes do nothing without a page; the page itself
+// refuses them while it imports.
 
 #include "DocumentBuilder.h"
 #include "FontEntry.h"
@@ -26,6 +30,7 @@
 #include <QWidget>
 
 class DocPage;
+class FieldPropertiesEditor;
 
 class Document : public QWidget, public DocumentBuilder
 {
@@ -88,7 +93,18 @@ public:
                         bool accessible, bool assemble, bool highPrint);
     int permissions() const { return m_permissions; }
 
-    // --- the current page's current shape
+    // --- the current page's shapes
+    void setTool(int tool);
+    void undo();
+    void deleteSelectedShapes();
+    void bringToFront();
+    void sendToBack();
+    // Records the current shape for undo and gives it the colour, before the main window
+    // changes its attributes.
+    void saveCurrentShapeUndo(const QColor& colour);
+    void changeCurrentFontSize(int direction);
+    // Borrowed; handed to every page, present and future. Null: Properties opens nothing.
+    void setFieldPropertiesEditor(FieldPropertiesEditor* editor);
     // False without a page.
     bool undoStackEmpty() const;
     void setCurrentShapeFont(int fontIndex);
@@ -108,7 +124,6 @@ public:
     int findFontByName(const QString& name) const;
     QString fontName(int index) const;
     QList<FontEntry> fonts() const { return m_fonts.entries(); }
-    void clearFonts();
 
     // --- factories; a negative page (or -1 where said) is the current page
     void addImageFile(QRect rect, const QString& path);
@@ -136,6 +151,8 @@ private slots:
 
 private:
     void assertGuiThread() const;
+    // Frees the faces the text shapes borrow: only once the pages are gone.
+    void clearFonts();
     int showPage(int target);
     void applyZoomToPage(DocPage* page) const;
     void deletePages();
@@ -152,6 +169,7 @@ private:
     int m_pageWidth;
     int m_pageHeight;
     FontTable m_fonts;
+    FieldPropertiesEditor* m_propertiesEditor = nullptr; // borrowed
     double m_zoom = 1.0;
     bool m_highlightFields = true;
     bool m_hoverSelect = false;

@@ -2,7 +2,10 @@
 // Limits that keep sizes, matrices and rectangles from a file out of overflowing int
 // arithmetic and out of huge allocations in FreeType and QImage. One place for all of them.
 
+#include <QRect>
 #include <QtGlobal>
+
+#include <algorithm>
 
 namespace ModelLimits {
 
@@ -29,6 +32,28 @@ constexpr int kMaxEditorExtent = 32767;
 // Page images (thumbnails, export) above this many pixels are not made: A4 at 1200 dpi is
 // 139 million, and the image alone would take 4 bytes a pixel.
 constexpr qint64 kMaxRenderPixels = 300LL * 1000 * 1000;
+
+// Corners of a page object, in page units, lie within plus or minus this (16.7 million
+// units, about 6 km at 72 dpi): far inside int, so widths, heights and the displayed
+// corners at any zoom the document reaches are computed without overflow.
+constexpr qint64 kMaxCoordinate = qint64(1) << 24;
+
+inline int boundedCoordinate(qint64 v)
+{
+    return int(std::clamp<qint64>(v, -kMaxCoordinate, kMaxCoordinate));
+}
+
+// The rectangle with these corners, each moved inside the coordinate bound.
+inline QRect boundedRect(qint64 left, qint64 top, qint64 right, qint64 bottom)
+{
+    return QRect(QPoint(boundedCoordinate(left), boundedCoordinate(top)),
+                 QPoint(boundedCoordinate(right), boundedCoordinate(bottom)));
+}
+
+inline QRect boundedRect(const QRect& r)
+{
+    return boundedRect(r.left(), r.top(), r.right(), r.bottom());
+}
 
 // Calls without a result that the loader's gateway collects before it hands them over and
 // waits: bounds what a page of many small objects holds in copies at once.

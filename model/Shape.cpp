@@ -97,6 +97,16 @@ QString Shape::typeName(int type)
     }
 }
 
+void Shape::registerMetaTypes()
+{
+    static const bool registered = [] {
+        qRegisterMetaType<Shape>();
+        qRegisterMetaType<Shape::Type>();
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+
 void Shape::setRect(const QRect& rect)
 {
     m_displayRect = rect;
@@ -189,6 +199,9 @@ void Shape::renderText(GlyphCache* cache)
                                            GlyphRasterizer::scaled(m_zoom, p.y()));
         }
     }
+    // Kept premultiplied: painting blends it as is, instead of converting every pixel of
+    // every text on every paint (about half the time of a page of text).
+    image.convertTo(QImage::Format_ARGB32_Premultiplied);
     m_image = image;
 }
 

@@ -61,6 +61,9 @@ public:
     Shape(int type, const QColor& color, const QString& text, const QRect& rect);
 
     static QString typeName(int type);
+    // Registers Shape and Shape::Type with the meta-type system, so signals carrying them
+    // can be queued; the document and its pages call it, once is enough.
+    static void registerMetaTypes();
 
     // --- kind, identity, flags
     int type() const { return m_type; }
@@ -92,6 +95,7 @@ public:
     // Both paths to the same path.
     void setPath(const QPainterPath& path);
     void setDisplayPath(const QPainterPath& path) { m_displayPath = path; }
+    void setBasePath(const QPainterPath& path) { m_basePath = path; }
     const QBrush& brush() const { return m_brush; }
     void setBrush(const QBrush& brush) { m_brush = brush; }
     const QPen& pen() const { return m_pen; }
@@ -181,3 +185,4 @@ bool operator==(const Shape& a, const Shape& b);
 bool operator!=(const Shape& a, const Shape& b);
 
 Q_DECLARE_METATYPE(Shape)
+Q_DECLARE_METATYPE(Shape::Type)

@@ -9,7 +9,16 @@ packages=(
   libfreetype-dev zlib1g-dev libjpeg62-turbo-dev libopenjp2-7-dev libfontconfig-dev
   clang-14 libclang-rt-14-dev
   qpdf poppler-utils ghostscript python3-pikepdf mupdf-tools
-  fonts-dejavu-core fonts-urw-base35 fonts-droid-fallback poppler-data locales
+  fonts-dejavu-core fonts-urw-base35 fonts-droid-fallback python3-fonttools
+  # The importer's data files and the locale tests.
+  poppler-data locales
+  # The password store: QtKeychain loads libsecret at run time (nothing depends on it);
+  # the keyring tests run gnome-keyring on a private session bus. Never dbus-x11: with
+  # it libsecret autolaunches a bus and an unlock prompt on X.
+  qtkeychain-qt5-dev libsecret-1-0
+  gnome-keyring dbus-daemon dbus-bin dbus-user-session
+  # Screenshot tests of windows run on a virtual X server.
+  xvfb xauth
 )
 
 missing=()

@@ -30,6 +30,12 @@ PdfByteStream& PdfByteStream::writeBytes(const QByteArray& bytes)
     return *this;
 }
 
+PdfByteStream& PdfByteStream::writeBytes(const char* bytes, int length)
+{
+    m_target->append(bytes, length);
+    return *this;
+}
+
 PdfByteStream& PdfByteStream::writeInt(int value)
 {
     char buffer[pdfNumberBufferSize];

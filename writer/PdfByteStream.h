@@ -19,6 +19,7 @@ public:
     PdfByteStream& writeText(const char* text);
     PdfByteStream& writeChar(char c);
     PdfByteStream& writeBytes(const QByteArray& bytes);
+    PdfByteStream& writeBytes(const char* bytes, int length);
     PdfByteStream& writeInt(int value);
     PdfByteStream& writeReal(double value);
 

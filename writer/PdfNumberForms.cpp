@@ -105,6 +105,30 @@ int pdfShortRealToString(float value, char* buffer)
     return length;
 }
 
+int pdfHundredthsToString(qint64 hundredths, char* buffer)
+{
+    int length = 0;
+    quint64 magnitude = quint64(hundredths);
+    if (hundredths < 0) {
+        buffer[length++] = '-';
+        magnitude = 0u - magnitude;
+    }
+    char digits[24];
+    int count = 0;
+    do {
+        digits[count++] = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0 || count < 3);
+    while (count > 2)
+        buffer[length++] = digits[--count];
+    buffer[length++] = '.';
+    buffer[length++] = digits[1];
+    buffer[length++] = digits[0];
+    buffer[length++] = ' ';
+    buffer[length] = '\0';
+    return length;
+}
+
 int pdfHex16(unsigned value, char* buffer)
 {
     static const char digits[] = "0123456789ABCDEF";

@@ -21,6 +21,11 @@ int pdfRealToString(double value, char* buffer);
 // values give "0".
 int pdfShortRealToString(float value, char* buffer);
 
+// A count of hundredths in the short real form, exactly: 1234 gives "12.34", -5 gives
+// "-0.05". Text positions are rounded to hundredths once and written this way, so that
+// steps between them add up to the positions.
+int pdfHundredthsToString(qint64 hundredths, char* buffer);
+
 // Four upper-case hexadecimal digits of the low 16 bits, no blank.
 int pdfHex16(unsigned value, char* buffer);
 

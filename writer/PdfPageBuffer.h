@@ -7,6 +7,8 @@
 #include "PdfByteStream.h"
 
 #include <QByteArray>
+#include <QVector>
+
 #include <vector>
 
 class QPainterPath;
@@ -21,6 +23,12 @@ public:
     std::vector<int> annotations;     // each once
     int fillAlpha = 255;              // of the graphic state in force in the content
     int strokeAlpha = 255;
+    // The line style in force in the content: PDF's defaults until a path sets its own.
+    int lineCap = 0;
+    int lineJoin = 0;
+    double miterLimit = 10.0;
+    QVector<double> dashArray;        // in user units; empty: solid
+    double dashPhase = 0.0;
     int width = -1;                   // MediaBox size in points
     int height = -1;
     int cropX1 = 0;

@@ -13,6 +13,24 @@ bool isDelimiter(unsigned char c)
     return c != 0 && std::strchr("()<>[]{}/%", c) != nullptr;
 }
 
+QByteArray nameWithEscapes(const QByteArray& name, bool escapeNumberSign)
+{
+    QByteArray text;
+    text.reserve(name.size() + 1);
+    text += '/';
+    for (char c : name) {
+        const unsigned char b = static_cast<unsigned char>(c);
+        if (b < 0x21 || b > 0x7E || isDelimiter(b) || (escapeNumberSign && b == '#')) {
+            text += '#';
+            text += hexDigitChars[b >> 4];
+            text += hexDigitChars[b & 0xF];
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
 }
 
 QByteArray textStringBytes(const QString& text)
@@ -83,20 +101,12 @@ QByteArray hexString(const QByteArray& bytes)
 
 QByteArray escapedName(const QByteArray& name)
 {
-    QByteArray text;
-    text.reserve(name.size() + 1);
-    text += '/';
-    for (char c : name) {
-        const unsigned char b = static_cast<unsigned char>(c);
-        if (b < 0x21 || b > 0x7E || isDelimiter(b)) {
-            text += '#';
-            text += hexDigitChars[b >> 4];
-            text += hexDigitChars[b & 0xF];
-        } else {
-            text += c;
-        }
-    }
-    return text;
+    return nameWithEscapes(name, false);
+}
+
+QByteArray escapedTextName(const QByteArray& text)
+{
+    return nameWithEscapes(text, true);
 }
 
 }

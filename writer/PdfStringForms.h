@@ -29,4 +29,8 @@ QByteArray hexDigits(const QByteArray& bytes);
 // '#' passes unchanged: names read from files keep their escapes as they were.
 QByteArray escapedName(const QByteArray& name);
 
+// The same for a name made from the program's own text (a font's PostScript name): there
+// '#' is a character like any other and is escaped as well.
+QByteArray escapedTextName(const QByteArray& text);
+
 }

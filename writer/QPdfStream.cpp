@@ -4,6 +4,7 @@
 #include "PdfNumberForms.h"
 #include "PdfPasswordBytes.h"
 #include "PdfStringForms.h"
+#include "QFontSubset.h"
 
 #include <QBrush>
 #include <QColor>
@@ -15,8 +16,7 @@
 #include <QRectF>
 #include <QTransform>
 
-#include <zlib.h>
-
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -172,19 +172,11 @@ void QPdfStream::printByteString(const QString& text, int object)
 
 int QPdfStream::writeCompressed(const QByteArray& data, int object)
 {
-    uLongf length = compressBound(uLong(data.size()));
-    if (qint64(length) > PdfImageEncoder::maxBufferBytes) {
+    if (!m_deflater.deflate(data, PdfImageEncoder::maxBufferBytes, &m_compressed)) {
         recordError(QStringLiteral("QPdfStream::writeCompressed: Error in compress()"));
         return 0;
     }
-    QByteArray compressed(int(length), Qt::Uninitialized);
-    if (compress(reinterpret_cast<Bytef*>(compressed.data()), &length,
-                 reinterpret_cast<const Bytef*>(data.constData()), uLong(data.size())) != Z_OK) {
-        recordError(QStringLiteral("QPdfStream::writeCompressed: Error in compress()"));
-        return 0;
-    }
-    compressed.truncate(int(length));
-    return writeStreamBytes(compressed, object);
+    return writeStreamBytes(m_compressed, object);
 }
 
 // ---- head
@@ -448,6 +440,65 @@ void QPdfStream::writeAlphaState(int fillAlpha, int strokeAlpha)
     m_page->strokeAlpha = strokeAlpha;
 }
 
+// The pen's cap, join, miter limit and dash, each written when it differs from what the
+// page's content has in force, so that every path strokes with its own style whatever
+// came before it. Qt counts dash lengths in pen widths (a cosmetic pen of width 0 in
+// pixels, here user units), PDF in user units. A dash with lengths no reader accepts is
+// drawn solid.
+//
+// Miter limits: Qt's SVG miter join bevels a corner exactly where PDF's miter join with
+// the same limit does. Qt's own miter join measures its limit L from the end of the
+// outer edge instead, cot(angle / 2) <= 2 L, and clips a longer miter; PDF keeps the
+// same corners whole with the limit sqrt(1 + 4 L^2) and bevels the clipped ones.
+void QPdfStream::writeLineStyle(const QPen& pen)
+{
+    PdfPageBuffer& page = *m_page;
+    PdfByteStream& content = page.content;
+    const int cap = pen.capStyle() == Qt::RoundCap ? 1 : pen.capStyle() == Qt::SquareCap ? 2 : 0;
+    const int join = pen.joinStyle() == Qt::RoundJoin ? 1 : pen.joinStyle() == Qt::BevelJoin ? 2 : 0;
+    if (cap != page.lineCap) {
+        content.writeInt(cap).writeText("J\n");
+        page.lineCap = cap;
+    }
+    if (join != page.lineJoin) {
+        content.writeInt(join).writeText("j\n");
+        page.lineJoin = join;
+    }
+    const double qtLimit = std::isfinite(pen.miterLimit()) ? std::max(pen.miterLimit(), 0.0) : 2.0;
+    // Below 1 every corner is bevelled, as at 1, and PDF refuses less.
+    const double limit = std::max(pen.joinStyle() == Qt::MiterJoin ? std::sqrt(1 + 4 * qtLimit * qtLimit)
+                                                                    : qtLimit, 1.0);
+    if (join == 0 && limit != page.miterLimit) {
+        content.writeReal(limit).writeText("M\n");
+        page.miterLimit = limit;
+    }
+    const double unit = pen.widthF() > 0 ? pen.widthF() : 1.0;
+    QVector<double> dashes;
+    double phase = 0;
+    if (pen.style() != Qt::SolidLine) {
+        bool valid = true;
+        bool anyLength = false;
+        for (qreal length : pen.dashPattern()) {
+            valid = valid && std::isfinite(length) && length >= 0;
+            anyLength = anyLength || length > 0;
+            dashes.append(length * unit);
+        }
+        phase = pen.dashOffset() * unit;
+        if (!valid || !anyLength || !std::isfinite(phase)) {
+            dashes.clear();
+            phase = 0;
+        }
+    }
+    if (dashes != page.dashArray || phase != page.dashPhase) {
+        content.writeChar('[');
+        for (double length : dashes)
+            content.writeReal(length);
+        content.writeText("] ").writeReal(phase).writeText("d\n");
+        page.dashArray = dashes;
+        page.dashPhase = phase;
+    }
+}
+
 void QPdfStream::drawPath(const QBrush& brush, const QPen& pen, const QPainterPath& path)
 {
     if (path.isEmpty())
@@ -461,9 +512,11 @@ void QPdfStream::drawPath(const QBrush& brush, const QPen& pen, const QPainterPa
     // Width 0 is Qt's cosmetic pen; in PDF it is the thinnest line the device can show.
     const bool stroke = pen.style() != Qt::NoPen;
     const bool fill = brush.style() != Qt::NoBrush;
-    if (stroke)
+    if (stroke) {
         content.writeBytes(colorComponents(pen.color())).writeText(" SCN\n")
             .writeReal(pen.widthF()).writeText("w\n");
+        writeLineStyle(pen);
+    }
     if (fill)
         content.writeBytes(colorComponents(brush.color())).writeText(" scn\n");
     m_page->streamPath(path);
@@ -509,6 +562,7 @@ bool QPdfStream::close()
 void QPdfStream::writeTail()
 {
     writePage();
+    writeFonts();
     writePageRoot();
     writeAcroForm();
     if (m_encryptor)

@@ -15,8 +15,16 @@
 // from begin() until the Encrypt dictionary is written at the tail, so nothing after it
 // (cross-reference table, trailer) is encrypted. A password that cannot be encoded as
 // the file format needs is refused like any other failure: close() returns false.
+//
+// Fonts: every text run's face is embedded as one TrueType subset per face family and
+// font index, created at the run that first uses it; the subsets are written after the
+// last page, in the order of their first use, so that a document always saves to the
+// same bytes (but for its ID and date).
 
+#include "FreeTypeFace.h"
+#include "PdfDeflater.h"
 #include "PdfEncrypt.h"
+#include "PdfFontKey.h"
 #include "PdfPageBuffer.h"
 
 #include <QByteArray>
@@ -25,6 +33,7 @@
 #include <QSaveFile>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <functional>
 #include <memory>
@@ -34,7 +43,9 @@ class QBrush;
 class QColor;
 class QImage;
 class QPainterPath;
+class QFontSubset;
 class QPen;
+class QPointF;
 class QRectF;
 class QTransform;
 
@@ -81,6 +92,14 @@ public:
     void drawImage(const QRectF& target, const QImage& image, const QRectF& source);
     void setFillColor(const QColor& color);
     void drawPath(const QBrush& brush, const QPen& pen, const QPainterPath& path);
+    // One text run as the model keeps it: glyph i of the face with its origin at origin +
+    // positions[i] (page pixels, y down), showing text[i]; a, b, c, d scale, turn and
+    // shear the glyphs as the page paints them, (x, y) -> (a x + c y, -b x - |d| y) from
+    // each origin. Nothing is written without a face, for glyph lists shorter than the
+    // text, or for a matrix that flattens the glyphs.
+    void drawTextRun(const QPointF& origin, const QVector<int>& glyphIds,
+                     const QVector<QPointF>& positions, int size, FT_Face face, int fontIndex,
+                     const QString& text, float a, float b, float c, float d);
     // The outline root the catalog refers to (no bookmarks yet).
     void writeOutlines();
 
@@ -133,6 +152,11 @@ private:
     int writeImage(const QByteArray& samples, int width, int height, int depth, int mask,
                    int softMask, bool jpeg);
     void writeAlphaState(int fillAlpha, int strokeAlpha);
+    void writeLineStyle(const QPen& pen);
+
+    QFontSubset& fontFor(FT_Face face, int fontIndex);
+    void writeFonts();
+    void embedFont(QFontSubset& subset);
 
     QSaveFile m_file;
     bool m_fileOpen = false;
@@ -165,6 +189,8 @@ private:
     std::function<QByteArray()> m_idSource;
     QByteArray m_documentId;
     std::unique_ptr<PdfEncrypt> m_encryptor;
+    PdfDeflater m_deflater;
+    QByteArray m_compressed;   // the last stream's compressed bytes, reused
     int m_encryptObject = 0;
 
     float m_pageRect[4] = { 0, 0, 0, 0 };   // x, y, width, height in points
@@ -173,4 +199,6 @@ private:
     std::vector<int> m_pageObjects;
     QHash<qint64, int> m_imageCache;        // QImage::cacheKey -> object
     std::vector<int> m_formFields;          // annotation objects of form fields
+    std::vector<std::unique_ptr<QFontSubset>> m_fonts;   // in the order of first use
+    QHash<PdfFontKey, QFontSubset*> m_fontTable;          // into m_fonts
 };

@@ -1,5 +1,6 @@
 #include "DocPage.h"
 #include "FieldProperties.h"
+#include "TestFace.h"
 
 #include <QAction>
 #include <QMenu>
@@ -323,6 +324,8 @@ void tst_DocPage::renderToImageFits()
 
 void tst_DocPage::renderForExportKeepsZoom()
 {
+    TestFace face(TestFace::dejaVuSans());
+    QVERIFY(face.face());
     DocPage page(nullptr, 450, 600);
     page.setZoom(1.5, false);
     page.setGeometry(0, 0, 675, 900);
@@ -331,13 +334,27 @@ void tst_DocPage::renderForExportKeepsZoom()
     red.fill(Qt::red);
     image.setImage(red);
     page.addShape(image);
+    Shape text(Shape::Text, Qt::black, QStringLiteral("A"), QRect(200, 10, 40, 40));
+    text.setGlyphIds({ face.glyphFor('A') });
+    text.setGlyphPositions({ QPointF(2, 30) });
+    text.setFontSize(24);
+    text.setMatrix(1, 0, 0, 1, 0, 0);
+    text.setFace(face.face());
+    page.addShape(text);
     page.setZoom(1.5, false);
+    QImage screen;
+    page.renderToImage(screen, false); // renders the text image into the list
+    const QList<Shape> before = page.shapes();
+    QVERIFY(!before.at(1).isDirty());
+
     QImage out;
     page.renderForExport(out, 2.0);
     QCOMPARE(out.size(), QSize(900, 1200));
     QCOMPARE(out.pixel(20 * 2 + 5, 20 * 2 + 5), qRgb(255, 0, 0));
     QCOMPARE(page.zoom(), 1.5);
     QCOMPARE(page.size(), QSize(675, 900));
+    // The shapes are not touched: the text keeps the image it has for the screen.
+    QVERIFY(page.shapes() == before);
     QCOMPARE(page.shapes().at(0).rect(), QRect(15, 15, 150, 75));
 }
 

@@ -1,5 +1,6 @@
 #include "DocPage.h"
 #include "Document.h"
+#include "ModelLimits.h"
 #include "PdfErrorRecorder.h"
 #include "PdfTextRun.h"
 #include "TestFace.h"
@@ -74,6 +75,8 @@ private slots:
     void addPathRectangle();
     void addImageAndImageFile();
     void addFormShapeRenamed();
+    void factoriesBoundFarBoxes_data();
+    void factoriesBoundFarBoxes();
     void factoriesWithoutPages();
     void setCurrentShapeFontRederivesGlyphs();
     void setCurrentShapeFontRefusesInvalidIndex();
@@ -217,16 +220,17 @@ void tst_DocumentFactories::addTextRunBoxAtIntLimits_data()
     QTest::addColumn<RunBox>("box");
     QTest::addColumn<QRect>("rect");
 
+    const int bound = int(ModelLimits::kMaxCoordinate);
     // 2.1e9 is exact in float; the far edges lie beyond the int range.
     QTest::newRow("right past the int range")
-        << RunBox { { 2.1e9f, 0, 4.2e9f, 12 } }
-        << QRect(QPoint(2100000000, 0), QPoint(INT_MAX, 11));
+        << RunBox { { 2.1e9f, 0, 4.2e9f, 12 } } << QRect(QPoint(bound, 0), QPoint(bound, 11));
     QTest::newRow("bottom below the int range")
-        << RunBox { { 0, -2.1e9f, 10, -4.2e9f } }
-        << QRect(QPoint(0, -2100000000), QPoint(9, INT_MIN));
+        << RunBox { { 0, -2.1e9f, 10, -4.2e9f } } << QRect(QPoint(0, -bound), QPoint(9, -bound));
+    QTest::newRow("right edge across the bound")
+        << RunBox { { 16e6f, 0, 17e6f, 12 } } << QRect(QPoint(16000000, 0), QPoint(bound, 11));
 }
 
-// A box from a file keeps its edges at the end of the int range instead of wrapping round.
+// A box from a file keeps its edges inside the coordinate bound instead of wrapping round.
 void tst_DocumentFactories::addTextRunBoxAtIntLimits()
 {
     QFETCH(RunBox, box);
@@ -395,12 +399,17 @@ void tst_DocumentFactories::addPathRectangle_data()
     cubic.moveTo(10, 20);
     cubic.cubicTo(30, 20, 10, 60, 30, 60);
     QTest::newRow("control points 10-30 x 20-60") << cubic << QRect(QPoint(4, 14), QPoint(36, 66));
-    // A file's coordinates past the int range: the right edge stops at its end.
+    // A file's coordinates past the int range: the box stops at the coordinate bound.
+    const int bound = int(ModelLimits::kMaxCoordinate);
     QPainterPath far;
     far.moveTo(2.147e9, 0);
     far.lineTo(2.2e9, 10);
-    QTest::newRow("right past the int range")
-        << far << QRect(QPoint(2146999994, -6), QPoint(INT_MAX, 16));
+    QTest::newRow("right past the int range") << far << QRect(QPoint(bound, -6), QPoint(bound, 16));
+    QPainterPath across;
+    across.moveTo(16e6, 0);
+    across.lineTo(17e6, 10);
+    QTest::newRow("right edge across the bound")
+        << across << QRect(QPoint(15999994, -6), QPoint(bound, 16));
 }
 
 void tst_DocumentFactories::addPathRectangle()
@@ -460,6 +469,63 @@ void tst_DocumentFactories::addFormShapeRenamed()
     const Shape s = doc.currentShape();
     QCOMPARE(s.name(), QStringLiteral("1"));
     QCOMPARE(s.fieldProperties().name, QStringLiteral("Name"));
+}
+
+void tst_DocumentFactories::factoriesBoundFarBoxes_data()
+{
+    QTest::addColumn<QString>("factory");
+    QTest::addColumn<QRect>("rect");
+    QTest::addColumn<int>("shapes");
+
+    const QRect farEnd(QPoint(2000000000, -2100000000), QPoint(2100000000, -2000000000));
+    const QRect nearIntMax(QPoint(0, INT_MAX - 40), QPoint(300, INT_MAX - 10));
+    QTest::newRow("addImage") << "addImage" << farEnd << 1;
+    QTest::newRow("addImageFile") << "addImageFile" << farEnd << 1;
+    QTest::newRow("addFormShape") << "addFormShape" << farEnd << 1;
+    QTest::newRow("addGlyphText") << "addGlyphText" << nearIntMax << 1;
+    // The second line's top lies below the first line's bottom, past the end of int.
+    QTest::newRow("addText, two lines at the end of int") << "addText" << nearIntMax << 2;
+}
+
+// Every factory keeps its object's corners inside the coordinate bound, so widths,
+// heights and zoomed corners never overflow int.
+void tst_DocumentFactories::factoriesBoundFarBoxes()
+{
+    QFETCH(QString, factory);
+    QFETCH(QRect, rect);
+    QFETCH(int, shapes);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("pixel.png");
+    QImage pixel(1, 1, QImage::Format_RGB32);
+    pixel.fill(Qt::red);
+    QVERIFY(pixel.save(file, "png"));
+    Document doc(nullptr, 100, 100);
+    doc.addPage(true, 100, 100);
+    QCOMPARE(doc.loadFontFile("DejaVu Sans", "DejaVu Sans", qPrintable(TestFace::dejaVuSans())), 0);
+    if (factory == "addImage") {
+        doc.addImage(rect, pixel, 0);
+    } else if (factory == "addImageFile") {
+        doc.addImageFile(rect, file);
+    } else if (factory == "addFormShape") {
+        Shape field(Shape::CheckBox, QColor(), QString(), rect);
+        field.setIsField(true);
+        doc.addFormShape(field, 0);
+    } else if (factory == "addGlyphText") {
+        doc.addGlyphText(rect, "far", Qt::black, 0, 24, {});
+    } else {
+        doc.addText(rect, "far\naway", Qt::black, 0, 24);
+    }
+    const QList<Shape>& added = doc.currentPage()->shapes();
+    QCOMPARE(added.size(), shapes);
+    const qint64 bound = ModelLimits::kMaxCoordinate;
+    for (const Shape& s : added) {
+        for (const QRect& r : { s.rect(), s.baseRect() }) {
+            for (const QPoint& corner : { r.topLeft(), r.bottomRight() }) {
+                QVERIFY2(qAbs(qint64(corner.x())) <= bound && qAbs(qint64(corner.y())) <= bound,
+                         qPrintable(QStringLiteral("%1, %2").arg(corner.x()).arg(corner.y())));
+            }
+        }
+    }
 }
 
 void tst_DocumentFactories::factoriesWithoutPages()

@@ -1,6 +1,7 @@
 #include "DocPage.h"
 #include "Document.h"
 #include "FieldProperties.h"
+#include "PageEvents.h"
 #include "TestFace.h"
 
 #include <QPainter>
@@ -18,7 +19,7 @@ QImage painted(DocPage& page)
     QImage image(page.size(), QImage::Format_RGB32);
     image.fill(kBackground);
     QPainter painter(&image);
-    page.paintPage(painter, QRegion(image.rect()), true);
+    page.paintPage(painter, QRegion(image.rect()), page.screenPaintOptions());
     return image;
 }
 
@@ -77,6 +78,11 @@ private slots:
     void rubberBandShown();
     void textInk();
     void renderToImageLeavesDecorationsOut();
+    void hoverFrame_data();
+    void hoverFrame();
+    void toolCrosshairFollowsPointer();
+    void editedShapeLeftOutOnScreenOnly();
+    void screenshotWhileEditing();
 };
 
 void tst_PagePainting::placeholderInteriors_data()
@@ -227,7 +233,7 @@ void tst_PagePainting::pathPenScalesWithZoom()
     QImage image(page.size(), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    page.paintPage(painter, QRegion(image.rect()), false);
+    page.paintPage(painter, QRegion(image.rect()), DocPage::imagePaintOptions(page.zoom()));
     painter.end();
     const int x = int(50 * zoom);
     QCOMPARE(countColour(image, QRect(x, 0, 1, image.height()), qRgb(0, 0, 0)), stroke);
@@ -255,7 +261,7 @@ void tst_PagePainting::textInk()
     QImage image(page->size(), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    page->paintPage(painter, QRegion(image.rect()), false);
+    page->paintPage(painter, QRegion(image.rect()), DocPage::imagePaintOptions(page->zoom()));
     painter.end();
     auto ink = [](QRgb p) { return qRed(p) > 150 && qGreen(p) < 100; };
     QVERIFY(countPixels(image, box, ink) > 50);
@@ -276,6 +282,131 @@ void tst_PagePainting::renderToImageLeavesDecorationsOut()
     QCOMPARE(out.pixel(5, 5), qRgb(255, 255, 255));
     QCOMPARE(out.pixel(20, 20), qRgb(255, 255, 255));
     QVERIFY(page.highlightFields());
+}
+
+void tst_PagePainting::hoverFrame_data()
+{
+    QTest::addColumn<bool>("hoverSelect");
+    QTest::addColumn<bool>("framed");
+    QTest::newRow("hover select on") << true << true;
+    QTest::newRow("hover select off") << false << false;
+}
+
+void tst_PagePainting::hoverFrame()
+{
+    QFETCH(bool, hoverSelect);
+    QFETCH(bool, framed);
+    DocPage page(nullptr, 200, 200);
+    page.setHoverSelect(hoverSelect);
+    Shape image(Shape::Image, QColor(), QString(), QRect(20, 20, 60, 40));
+    image.setImage(solidImage(qRgb(0, 160, 0)));
+    page.addShape(image);
+    page.setCurrentIndex(-1);
+    page.show();
+    PageEvents::moveTo(&page, QPoint(50, 40), Qt::NoButton);
+    QCOMPARE(page.hoverIndex(), 0);
+    const QImage out = painted(page);
+    // The default pen along the shape's bottom and right edges, over the image.
+    const int bottom = countColour(out, QRect(QPoint(25, 59), QPoint(75, 59)), qRgb(0, 0, 0));
+    const int right = countColour(out, QRect(QPoint(79, 25), QPoint(79, 55)), qRgb(0, 0, 0));
+    QCOMPARE(bottom, framed ? 51 : 0);
+    QCOMPARE(right, framed ? 31 : 0);
+    QCOMPARE(out.pixel(50, 40), qRgb(0, 160, 0));
+}
+
+void tst_PagePainting::toolCrosshairFollowsPointer()
+{
+    DocPage page(nullptr, 120, 100);
+    page.show();
+    page.setTool(DocPage::CheckBoxTool);
+    PageEvents::moveTo(&page, QPoint(40, 30), Qt::NoButton);
+    QImage out = painted(page);
+    const QRgb blue = qRgb(0, 0, 255);
+    // Dotted: about every other pixel of the whole column and row.
+    QVERIFY(countColour(out, QRect(40, 0, 1, 100), blue) > 30);
+    QVERIFY(countColour(out, QRect(0, 30, 120, 1), blue) > 40);
+    QCOMPARE(countColour(out, QRect(QPoint(0, 0), QPoint(38, 28)), blue), 0);
+    page.setTool(0);
+    out = painted(page);
+    QCOMPARE(countColour(out, out.rect(), blue), 0);
+}
+
+// The editor shows the shape under edit, so the screen leaves it out; images draw it, and
+// drawing them leaves the edit open.
+void tst_PagePainting::editedShapeLeftOutOnScreenOnly()
+{
+    TestFace face(TestFace::dejaVuSans());
+    QVERIFY(face.face());
+    DocPage page(nullptr, 200, 100);
+    Shape text(Shape::Text, QColor(220, 0, 0), QStringLiteral("HH"), QRect(20, 20, 80, 40));
+    text.setGlyphIds({ face.glyphFor('H'), face.glyphFor('H') });
+    text.setGlyphPositions({ QPointF(2, 30), QPointF(22, 30) });
+    text.setFontSize(24);
+    text.setMatrix(1, 0, 0, 1, 0, 0);
+    text.setFace(face.face());
+    page.addShape(text);
+    page.show();
+    auto red = [](QRgb p) { return qRed(p) > 150 && qGreen(p) < 100; };
+    QVERIFY(countPixels(painted(page), QRect(20, 20, 80, 40), red) > 50);
+
+    page.editText();
+    QVERIFY(page.editor());
+    QCOMPARE(countPixels(painted(page), QRect(20, 20, 80, 40), red), 0);
+    QImage thumbnail;
+    page.renderToImage(thumbnail, false);
+    QVERIFY(countPixels(thumbnail, QRect(20, 20, 80, 40), red) > 50);
+    QImage exported;
+    page.renderForExport(exported, 2.0);
+    QVERIFY(countPixels(exported, QRect(40, 40, 160, 80), red) > 100);
+    QVERIFY(page.editor());
+    QCOMPARE(page.editIndex(), 0);
+    QVERIFY(page.undoStack().isEmpty());
+}
+
+// A shown page in the middle of editing, kept as build/screenshots/page-editing.png to be
+// looked at (under xvfb-run it is the window system's own rendering).
+void tst_PagePainting::screenshotWhileEditing()
+{
+    TestFace face(TestFace::dejaVuSans());
+    QVERIFY(face.face());
+    DocPage page(nullptr, 400, 300);
+    page.setHighlightFields(true);
+    page.setHoverSelect(true);
+    page.setCropBox(0, 0, 380, 300, 0);
+    Shape photo(Shape::Image, QColor(), QString(), QRect(30, 30, 120, 80));
+    photo.setImage(solidImage(qRgb(40, 120, 200)));
+    page.addShape(photo);
+    photo.setRect(QRect(170, 30, 80, 80));
+    photo.setImage(solidImage(qRgb(200, 120, 40)));
+    page.addShape(photo);
+    page.addShape(field(Shape::CheckBox, QRect(40, 150, 31, 31), 1));
+    Shape text(Shape::Text, QColor(0, 0, 160), QStringLiteral("Edit"), QRect(100, 200, 120, 40));
+    QVector<int> ids;
+    QVector<QPointF> positions;
+    for (int i = 0; i < 4; ++i) {
+        ids << face.glyphFor(QStringLiteral("Edit").at(i).unicode());
+        positions << QPointF(4 + 16 * i, 30);
+    }
+    text.setGlyphIds(ids);
+    text.setGlyphPositions(positions);
+    text.setFontSize(24);
+    text.setMatrix(1, 0, 0, 1, 0, 0);
+    text.setFace(face.face());
+    page.addShape(text);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    PageEvents::drag(&page, QPoint(20, 20), QPoint(260, 120)); // selects both images
+    page.setCurrentIndex(2);                                  // the check box, with handles
+    page.setCurrentIndex(3);
+    page.editText();
+    QVERIFY(page.editor());
+    PageEvents::moveTo(&page, QPoint(55, 165), Qt::NoButton);
+    QTest::qWait(50);
+    const QImage shot = page.grab().toImage();
+    QVERIFY(!shot.isNull());
+    const QString dir = QStringLiteral(TEST_BUILD_DIR "/screenshots");
+    QVERIFY(QDir().mkpath(dir));
+    QVERIFY(shot.save(dir + "/page-editing.png"));
 }
 
 QTEST_MAIN(tst_PagePainting)

@@ -1,3 +1,4 @@
+#include "RecordMutations.h"
 #include "Shape.h"
 #include "TestFace.h"
 
@@ -45,6 +46,94 @@ Shape textShape(const TestFace& f, const QString& text, const QRect& rect)
     return s;
 }
 
+// A shape with every member set to something other than its default.
+Shape populatedShape()
+{
+    Shape s(Shape::Text, QColor(10, 20, 30), QStringLiteral("ab"), corners(5, 6, 40, 30));
+    s.setName(QStringLiteral("7"));
+    s.setGlyphIds({ 36, 37 });
+    s.setGlyphPositions({ QPointF(1, 20), QPointF(9, 20) });
+    s.setFontSize(12);
+    s.setFontIndex(2);
+    s.setMatrix(1, 0, 0, 1, 0, 792);
+    QPainterPath path;
+    path.addRect(1, 2, 3, 4);
+    s.setPath(path);
+    s.setPen(QPen(Qt::green, 2));
+    s.setBrush(QBrush(Qt::yellow));
+    QImage image(4, 4, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    s.setImage(image);
+    s.fieldProperties() = defaultFieldProperties();
+    s.fieldProperties().actions.push_back(pdf_action_t());
+    s.setZoom(1.5, false, true);
+    s.setDirty(false);
+    return s;
+}
+
+QPainterPath movedPath(const QPainterPath& path)
+{
+    return path.translated(1, 0);
+}
+
+const std::vector<Mutation<Shape>>& shapeMutations()
+{
+    // The shape only keeps and compares the handle; it is never used as a face here.
+    static char faceStandIn;
+    static FT_FaceRec_* const otherFace = reinterpret_cast<FT_FaceRec_*>(&faceStandIn);
+    static const std::vector<Mutation<Shape>> m = {
+        { "glyph positions", [](Shape& s) { s.setGlyphPositions({ QPointF(1, 20) }); } },
+        { "glyph position inside list",
+          [](Shape& s) {
+              QVector<QPointF> p = s.glyphPositions();
+              p[1].rx() += 0.5;
+              s.setGlyphPositions(p);
+          } },
+        { "glyph ids", [](Shape& s) { s.setGlyphIds({ 36, 38 }); } },
+        { "colour", [](Shape& s) { s.setColor(QColor(10, 20, 31)); } },
+        { "text", [](Shape& s) { s.setText(QStringLiteral("aB")); } },
+        { "is field", [](Shape& s) { s.setIsField(true); } },
+        { "field properties", [](Shape& s) { s.fieldProperties().borderWidth = 3; } },
+        { "action inside field properties",
+          [](Shape& s) { s.fieldProperties().actions[0].page = 4; } },
+        { "selected", [](Shape& s) { s.setSelected(true); } },
+        { "zoom",
+          [](Shape& s) {
+              const QRect shown = s.rect();
+              const QPainterPath shownPath = s.path();
+              s.setZoomFromBase(2.0);
+              s.setDisplayRect(shown);
+              s.setDisplayPath(shownPath);
+              s.setDirty(false);
+          } },
+        { "type", [](Shape& s) { s.setType(Shape::Image); } },
+        { "brush", [](Shape& s) { s.setBrush(QBrush(Qt::cyan)); } },
+        { "pen", [](Shape& s) { s.setPen(QPen(Qt::green, 3)); } },
+        { "name", [](Shape& s) { s.setName(QStringLiteral("8")); } },
+        { "image pixel",
+          [](Shape& s) {
+              QImage image = s.image();
+              image.setPixel(0, 0, qRgba(0, 0, 255, 255));
+              s.setImage(image);
+          } },
+        { "font size", [](Shape& s) { s.setFontSize(13); } },
+        { "displayed path", [](Shape& s) { s.setDisplayPath(movedPath(s.path())); } },
+        { "base path",
+          [](Shape& s) {
+              const QPainterPath shown = s.path();
+              s.setPath(movedPath(s.basePath()));
+              s.setDisplayPath(shown);
+          } },
+        { "font index", [](Shape& s) { s.setFontIndex(3); } },
+        { "face", [](Shape& s) { s.setFace(otherFace); } },
+        { "matrix", [](Shape& s) { s.setMatrix(1, 0, 0, 1, 0, 791); } },
+        { "dirty", [](Shape& s) { s.setDirty(true); } },
+        { "displayed rectangle", [](Shape& s) { s.setDisplayRect(s.rect().adjusted(0, 0, 1, 0)); } },
+        { "base rectangle", [](Shape& s) { s.setBaseRect(s.baseRect().adjusted(0, 1, 0, 0)); } },
+    };
+    return m;
+}
+
 } // namespace
 
 class tst_Shape : public QObject
@@ -70,6 +159,8 @@ private slots:
     void resizeFontSize_data();
     void resizeFontSize();
     void copiesAreEqual();
+    void copyAndEquality_data();
+    void copyAndEquality();
     void renderTextScalesWithZoom();
     void renderTextRefusesHostileValues_data();
     void renderTextRefusesHostileValues();
@@ -434,6 +525,17 @@ void tst_Shape::copiesAreEqual()
     QVERIFY(QVariant::fromValue(s).value<Shape>() == s);
 }
 
+void tst_Shape::copyAndEquality_data()
+{
+    addMutationRows(shapeMutations());
+}
+
+void tst_Shape::copyAndEquality()
+{
+    QFETCH(int, which);
+    checkMutation(populatedShape(), shapeMutations(), which);
+}
+
 void tst_Shape::renderTextScalesWithZoom()
 {
     TestFace f(TestFace::dejaVuSans());
@@ -444,7 +546,7 @@ void tst_Shape::renderTextScalesWithZoom()
     QVERIFY(!s.isDirty());
     const QImage at1 = s.image();
     QCOMPARE(at1.size(), QSize(100, 50));
-    QCOMPARE(at1.format(), QImage::Format_ARGB32);
+    QCOMPARE(at1.format(), QImage::Format_ARGB32_Premultiplied); // painted as it is
     const QRect ink1 = inkBox(at1);
     QVERIFY(ink1.isValid());
     // H at 24 px stands about 17 px above the baseline at y 30.

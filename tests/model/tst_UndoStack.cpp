@@ -1,3 +1,4 @@
+#include "RecordMutations.h"
 #include "UndoStack.h"
 
 #include <QtTest>
@@ -16,6 +17,16 @@ Shape fieldShape(const QString& name, const QRect& rect)
     return s;
 }
 
+const std::vector<Mutation<UndoRecord>>& recordMutations()
+{
+    static const std::vector<Mutation<UndoRecord>> m = {
+        { "index", [](UndoRecord& r) { r.index = 4; } },
+        { "shape", [](UndoRecord& r) { r.shape.setBaseRect(QRect(0, 0, 11, 10)); } },
+        { "field inside shape", [](UndoRecord& r) { r.shape.fieldProperties().value = "v"; } },
+    };
+    return m;
+}
+
 } // namespace
 
 class tst_UndoStack : public QObject
@@ -26,21 +37,29 @@ private slots:
     void lastInFirstOut();
     void popReturnsTheWholeShape();
     void keepsEveryRecord();
-    void stacksAreIndependent();
+    void recordCopyAndEquality_data();
+    void recordCopyAndEquality();
 };
 
 void tst_UndoStack::lastInFirstOut()
 {
+    // Each page has its own stack: records pushed on one never come off another.
     UndoStack stack;
+    UndoStack otherPage;
     QVERIFY(stack.isEmpty());
     const UndoRecord first(0, fieldShape("a", QRect(0, 0, 10, 10)));
     const UndoRecord second(3, fieldShape("b", QRect(5, 5, 20, 20)));
+    const UndoRecord elsewhere(1, fieldShape("c", QRect(1, 1, 5, 5)));
     stack.push(first);
+    otherPage.push(elsewhere);
     stack.push(second);
     QCOMPARE(stack.size(), 2);
+    QCOMPARE(otherPage.size(), 1);
     QVERIFY(stack.pop() == second);
     QVERIFY(stack.pop() == first);
     QVERIFY(stack.isEmpty());
+    QVERIFY(otherPage.pop() == elsewhere);
+    QVERIFY(otherPage.isEmpty());
 }
 
 void tst_UndoStack::popReturnsTheWholeShape()
@@ -77,18 +96,15 @@ void tst_UndoStack::keepsEveryRecord()
     QVERIFY(stack.isEmpty());
 }
 
-void tst_UndoStack::stacksAreIndependent()
+void tst_UndoStack::recordCopyAndEquality_data()
 {
-    UndoStack one;
-    UndoStack two;
-    one.push(UndoRecord(1, fieldShape("x", QRect(0, 0, 5, 5))));
-    {
-        UndoStack gone;
-        gone.push(UndoRecord(2, fieldShape("y", QRect(0, 0, 5, 5))));
-    }
-    QCOMPARE(one.size(), 1);
-    QVERIFY(two.isEmpty());
-    QCOMPARE(one.records().first().index, 1);
+    addMutationRows(recordMutations());
+}
+
+void tst_UndoStack::recordCopyAndEquality()
+{
+    QFETCH(int, which);
+    checkMutation(UndoRecord(2, fieldShape("f", QRect(0, 0, 10, 10))), recordMutations(), which);
 }
 
 QTEST_GUILESS_MAIN(tst_UndoStack)

@@ -2,10 +2,10 @@
 #include "OutlineEntry.h"
 #include "pdf_action_t.h"
 #include "pdf_bookmarks.h"
+#include "RecordMutations.h"
 
 #include <QtTest>
 
-#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -21,13 +21,6 @@ pdf_action_t sampleAction()
     a.hide = true;
     return a;
 }
-
-template <typename Record>
-struct Mutation
-{
-    const char* name;
-    std::function<void(Record&)> apply;
-};
 
 const std::vector<Mutation<FieldProperties>>& fieldMutations()
 {
@@ -120,30 +113,6 @@ const std::vector<Mutation<OutlineEntry>>& entryMutations()
         { "object number", [](OutlineEntry& e) { e.objectNumber = 12; } },
     };
     return m;
-}
-
-template <typename Record>
-void addMutationRows(const std::vector<Mutation<Record>>& mutations)
-{
-    QTest::addColumn<int>("which");
-    for (int i = 0; i < int(mutations.size()); ++i)
-        QTest::newRow(mutations[i].name) << i;
-}
-
-// A copy is equal; changing any one field of the copy makes it unequal and leaves the
-// original untouched (so the lists are copied, not shared by reference).
-template <typename Record>
-void checkMutation(const Record& original, const std::vector<Mutation<Record>>& mutations,
-                   int which)
-{
-    const Record before = original;
-    Record copy = original;
-    QVERIFY(copy == original);
-    mutations[which].apply(copy);
-    QVERIFY(copy != original);
-    QVERIFY(original == before);
-    copy = original;
-    QVERIFY(copy == original);
 }
 
 FieldProperties populatedField()

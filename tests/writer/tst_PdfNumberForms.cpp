@@ -17,6 +17,8 @@ private slots:
     void realForm();
     void shortRealForm_data();
     void shortRealForm();
+    void hundredthsForm_data();
+    void hundredthsForm();
     void hex16_data();
     void hex16();
     void matrixForm();
@@ -85,6 +87,28 @@ void tst_PdfNumberForms::shortRealForm()
     QFETCH(QByteArray, text);
     char buffer[pdfNumberBufferSize];
     const int length = pdfShortRealToString(value, buffer);
+    QCOMPARE(QByteArray(buffer, length), text);
+}
+
+void tst_PdfNumberForms::hundredthsForm_data()
+{
+    QTest::addColumn<qint64>("hundredths");
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("zero") << qint64(0) << QByteArray("0.00 ");
+    QTest::newRow("whole") << qint64(7200) << QByteArray("72.00 ");
+    QTest::newRow("fraction") << qint64(1234) << QByteArray("12.34 ");
+    QTest::newRow("small negative") << qint64(-5) << QByteArray("-0.05 ");
+    QTest::newRow("negative") << qint64(-123407) << QByteArray("-1234.07 ");
+    QTest::newRow("largest") << std::numeric_limits<qint64>::max() << QByteArray("92233720368547758.07 ");
+    QTest::newRow("smallest") << std::numeric_limits<qint64>::min() << QByteArray("-92233720368547758.08 ");
+}
+
+void tst_PdfNumberForms::hundredthsForm()
+{
+    QFETCH(qint64, hundredths);
+    QFETCH(QByteArray, text);
+    char buffer[pdfNumberBufferSize];
+    const int length = pdfHundredthsToString(hundredths, buffer);
     QCOMPARE(QByteArray(buffer, length), text);
 }
 

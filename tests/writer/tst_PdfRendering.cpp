@@ -304,6 +304,40 @@ void tst_PdfRendering::matchesQPainter_data()
     QTest::newRow("open subpath filled and stroked")
         << Drawing{ pathCall(QBrush(Qt::yellow), pen(Qt::black, 4), open) } << false << plainMismatch;
     QTest::newRow("zero-width pen") << Drawing{ pathCall(Qt::NoBrush, pen(Qt::black, 0), hairline) } << false << plainMismatch;
+    // Pens as Qt strokes them: caps, joins, miter limits and dashes must come out alike.
+    // The zigzag's sharpest corners (46 degrees) keep their miters under Qt's miter join
+    // with its default limit of 2 and are bevelled by the SVG miter join with it, which
+    // PDF's default limit of 10 would not do.
+    QPainterPath zigzag;
+    zigzag.moveTo(20, 100);
+    zigzag.lineTo(50, 30);
+    zigzag.lineTo(80, 100);
+    zigzag.lineTo(140, 40);
+    zigzag.lineTo(140, 100);
+    QPainterPath square;
+    square.moveTo(30, 30);
+    square.lineTo(130, 30);
+    square.lineTo(130, 90);
+    square.lineTo(30, 90);
+    auto styled = [](double width, Qt::PenStyle style, Qt::PenCapStyle cap, Qt::PenJoinStyle join) {
+        return QPen(QBrush(QColor(20, 40, 160)), width, style, cap, join);
+    };
+    QPen customDash = styled(4, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    customDash.setDashPattern({ 3, 1.5, 0.5, 1.5 });
+    customDash.setDashOffset(2);
+    QPen highMiter = styled(8, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    highMiter.setMiterLimit(6);
+    QTest::newRow("miter joins within Qt's limit") << Drawing{ pathCall(Qt::NoBrush, styled(8, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin), zigzag) } << false << plainMismatch;
+    QTest::newRow("SVG miter joins bevel beyond the limit") << Drawing{ pathCall(Qt::NoBrush, styled(8, Qt::SolidLine, Qt::FlatCap, Qt::SvgMiterJoin), zigzag) } << false << plainMismatch;
+    QTest::newRow("miter joins with a raised limit") << Drawing{ pathCall(Qt::NoBrush, highMiter, zigzag) } << false << plainMismatch;
+    QTest::newRow("bevel joins and square caps") << Drawing{ pathCall(Qt::NoBrush, styled(8, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin), zigzag) } << false << plainMismatch;
+    QTest::newRow("round joins and caps") << Drawing{ pathCall(Qt::NoBrush, styled(8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin), zigzag) } << false << plainMismatch;
+    QTest::newRow("dashed, round caps") << Drawing{ pathCall(Qt::NoBrush, styled(4, Qt::DashLine, Qt::RoundCap, Qt::MiterJoin), square) } << false << plainMismatch;
+    QTest::newRow("dash pattern with offset") << Drawing{ pathCall(Qt::NoBrush, customDash, square) } << false << plainMismatch;
+    QTest::newRow("solid and butt-capped after dashed and round-capped")
+        << Drawing{ pathCall(Qt::NoBrush, styled(4, Qt::DotLine, Qt::RoundCap, Qt::RoundJoin), square),
+                    pathCall(Qt::NoBrush, styled(6, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin), zigzag) } << false << plainMismatch;
+
     QTest::newRow("semi-transparent fill and stroke")
         << Drawing{ pathCall(QBrush(Qt::red), pen(Qt::black, 4), rect),
                     pathCall(QBrush(QColor(0, 0, 255, 96)), pen(QColor(0, 160, 0, 160), 8), ellipse) } << false << plainMismatch;

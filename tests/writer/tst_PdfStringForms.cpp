@@ -64,21 +64,27 @@ void tst_PdfStringForms::escapedName_data()
 {
     QTest::addColumn<QByteArray>("name");
     QTest::addColumn<QByteArray>("written");
-    QTest::newRow("regular") << QByteArray("GoTo") << QByteArray("/GoTo");
-    QTest::newRow("hash passes") << QByteArray("A#20B") << QByteArray("/A#20B");
+    QTest::addColumn<QByteArray>("ownText");   // the name made from the program's own text
+    QTest::newRow("regular") << QByteArray("GoTo") << QByteArray("/GoTo") << QByteArray("/GoTo");
+    QTest::newRow("hash") << QByteArray("A#20B") << QByteArray("/A#20B") << QByteArray("/A#2320B");
     QTest::newRow("injection") << QByteArray("URI>>/S/JavaScript")
+                               << QByteArray("/URI#3E#3E#2FS#2FJavaScript")
                                << QByteArray("/URI#3E#3E#2FS#2FJavaScript");
-    QTest::newRow("white space") << QByteArray("a b\n") << QByteArray("/a#20b#0A");
+    QTest::newRow("white space") << QByteArray("a b\n") << QByteArray("/a#20b#0A") << QByteArray("/a#20b#0A");
     QTest::newRow("delimiters") << QByteArray("()<>[]{}/%")
+                                << QByteArray("/#28#29#3C#3E#5B#5D#7B#7D#2F#25")
                                 << QByteArray("/#28#29#3C#3E#5B#5D#7B#7D#2F#25");
-    QTest::newRow("outside printable") << QByteArray("\x7F\xE9\x01") << QByteArray("/#7F#E9#01");
+    QTest::newRow("outside printable") << QByteArray("\x7F\xE9\x01") << QByteArray("/#7F#E9#01")
+                                       << QByteArray("/#7F#E9#01");
 }
 
 void tst_PdfStringForms::escapedName()
 {
     QFETCH(QByteArray, name);
     QFETCH(QByteArray, written);
+    QFETCH(QByteArray, ownText);
     QCOMPARE(PdfStringForms::escapedName(name), written);
+    QCOMPARE(PdfStringForms::escapedTextName(name), ownText);
 }
 
 QTEST_APPLESS_MAIN(tst_PdfStringForms)

@@ -103,6 +103,7 @@ private slots:
     void imageWrittenOnce();
     void pathOperators_data();
     void pathOperators();
+    void lineStyles();
     void transparencyStates();
 
 private:
@@ -520,6 +521,8 @@ void tst_QPdfStream::pathOperators_data()
     QTest::addColumn<QPen>("pen");
     QTest::addColumn<QBrush>("brush");
     QTest::addColumn<QByteArray>("expected");   // the path's part of the content
+    // Qt's default pen has square caps and bevel joins (2 J, 2 j); PDF starts with butt
+    // caps and miter joins.
 
     QPainterPath rect;
     rect.addRect(10, 20, 30, 40);
@@ -540,15 +543,15 @@ void tst_QPdfStream::pathOperators_data()
     QTest::newRow("even-odd fill") << rect << noPen << QBrush(Qt::red) << "1 0 0  scn\n" + rectOps + "f*\n";
     QTest::newRow("nonzero fill") << winding << noPen << QBrush(Qt::red) << "1 0 0  scn\n" + rectOps + "f\n";
     QTest::newRow("even-odd fill and stroke") << rect << QPen(Qt::blue, 2) << QBrush(Qt::red)
-        << "0 0 1  SCN\n2 w\n1 0 0  scn\n" + rectOps + "B*\n";
+        << "0 0 1  SCN\n2 w\n2 J\n2 j\n1 0 0  scn\n" + rectOps + "B*\n";
     QTest::newRow("nonzero fill and stroke") << winding << QPen(Qt::blue, 2) << QBrush(Qt::red)
-        << "0 0 1  SCN\n2 w\n1 0 0  scn\n" + rectOps + "B\n";
+        << "0 0 1  SCN\n2 w\n2 J\n2 j\n1 0 0  scn\n" + rectOps + "B\n";
     QTest::newRow("open subpath stays open") << open << QPen(Qt::black, 1.5) << noBrush
-        << QByteArray("0 0 0  SCN\n1.50000000 w\n10 10 m\n50 10 l\n50 50 l\nS\n");
+        << QByteArray("0 0 0  SCN\n1.50000000 w\n2 J\n2 j\n10 10 m\n50 10 l\n50 50 l\nS\n");
     QTest::newRow("closed then open subpath") << twoParts << QPen(Qt::black, 1) << noBrush
-        << QByteArray("0 0 0  SCN\n1 w\n10 10 m\n50 10 l\n50 50 l\n10 10 l\nh\n60 60 m\n70 70 l\nS\n");
+        << QByteArray("0 0 0  SCN\n1 w\n2 J\n2 j\n10 10 m\n50 10 l\n50 50 l\n10 10 l\nh\n60 60 m\n70 70 l\nS\n");
     QTest::newRow("zero-width pen is the thinnest line") << open << QPen(Qt::black, 0) << noBrush
-        << QByteArray("0 0 0  SCN\n0 w\n10 10 m\n50 10 l\n50 50 l\nS\n");
+        << QByteArray("0 0 0  SCN\n0 w\n2 J\n2 j\n10 10 m\n50 10 l\n50 50 l\nS\n");
     QTest::newRow("neither pen nor brush") << open << noPen << noBrush
         << QByteArray("10 10 m\n50 10 l\n50 50 l\nn\n");
     QTest::newRow("empty path writes nothing") << QPainterPath() << QPen(Qt::black) << QBrush(Qt::red)
@@ -575,6 +578,74 @@ void tst_QPdfStream::pathOperators()
     QVERIFY(content.endsWith("Q Q\n"));
     const int start = content.indexOf(head) + head.size();
     QCOMPARE(content.mid(start, content.size() - 4 - start), expected);
+}
+
+QPen styledPen(double width, Qt::PenStyle style, Qt::PenCapStyle cap, Qt::PenJoinStyle join)
+{
+    QPen pen(QBrush(Qt::black), width, style, cap, join);
+    return pen;
+}
+
+// Each stroke carries its cap, join, miter limit and dash as operators, written when they
+// differ from the style in force on the page: a solid, butt-capped path after a dashed,
+// round-capped one is solid and butt-capped again, and every page starts from PDF's
+// defaults. Dash lengths are in user units (Qt's count pen widths).
+void tst_QPdfStream::lineStyles()
+{
+    const QString file = path("line-styles.pdf");
+    QPainterPath line;
+    line.moveTo(10, 10);
+    line.lineTo(90, 50);
+    line.lineTo(10, 90);
+    QPen custom = styledPen(3, Qt::SolidLine, Qt::FlatCap, Qt::SvgMiterJoin);
+    custom.setDashPattern({ 1, 2, 3, 4 });
+    custom.setDashOffset(1);
+    custom.setMiterLimit(4);
+    const QPen dashedRound = styledPen(2, Qt::DashLine, Qt::RoundCap, Qt::BevelJoin);
+    QPdfStream writer(file);
+    QVERIFY(writeDocument(writer, { { 100, 100 }, { 100, 100 } }, [&](QPdfStream& w, int page) {
+        w.drawPath(Qt::NoBrush, dashedRound, line);
+        if (page == 1)
+            return;
+        w.drawPath(Qt::NoBrush, custom, line);
+        w.drawPath(QBrush(Qt::red), Qt::NoPen, line);
+        w.drawPath(Qt::NoBrush, styledPen(1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin), line);
+        w.drawPath(Qt::NoBrush, styledPen(1, Qt::SolidLine, Qt::FlatCap, Qt::SvgMiterJoin), line);
+        w.drawPath(Qt::NoBrush, styledPen(0, Qt::DotLine, Qt::SquareCap, Qt::RoundJoin), line);
+    }));
+    const QString problems = PdfValidator::check(file);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
+    // Per painting operator, the style operators since the one before.
+    const QJsonArray pages = readBack(file,
+        "def num(x):\n"
+        "    v = round(float(x), 6)\n"
+        "    return int(v) if v == int(v) else v\n"
+        "out = []\n"
+        "for page in pdf.pages:\n"
+        "    paths, state = [], {}\n"
+        "    for operands, op in pikepdf.parse_content_stream(page):\n"
+        "        op = str(op)\n"
+        "        if op in ('w', 'J', 'j', 'M'):\n"
+        "            state[op] = num(operands[0])\n"
+        "        elif op == 'd':\n"
+        "            state[op] = [[num(x) for x in operands[0]], num(operands[1])]\n"
+        "        elif op in ('S', 'B', 'B*', 'f', 'f*', 'n'):\n"
+        "            paths.append(state)\n"
+        "            state = {}\n"
+        "    out.append(paths)\n"
+        "emit(out)\n").toArray();
+    const QJsonObject roundDashed{ { "w", 2 }, { "J", 1 }, { "j", 2 }, { "d", QJsonArray{ QJsonArray{ 8, 4 }, 0 } } };
+    const QJsonArray firstPage{
+        roundDashed,
+        QJsonObject{ { "w", 3 }, { "J", 0 }, { "j", 0 }, { "M", 4 }, { "d", QJsonArray{ QJsonArray{ 3, 6, 9, 12 }, 3 } } },
+        QJsonObject{},
+        // Qt's miter join with its default limit of 2 keeps the corners that PDF keeps
+        // below sqrt(17); the SVG miter join's limit is PDF's own.
+        QJsonObject{ { "w", 1 }, { "M", 4.123106 }, { "d", QJsonArray{ QJsonArray{}, 0 } } },
+        QJsonObject{ { "w", 1 }, { "M", 2 } },
+        QJsonObject{ { "w", 0 }, { "J", 2 }, { "j", 1 }, { "d", QJsonArray{ QJsonArray{ 1, 2 }, 0 } } },
+    };
+    QCOMPARE(pages, (QJsonArray{ firstPage, QJsonArray{ roundDashed } }));
 }
 
 // A graphic state is written whenever the alphas differ from the state in force; a
