@@ -216,8 +216,8 @@ void PdfFontResource::buildGlyphTable()
 
 quint32 PdfFontResource::glyphByName(int code, const QByteArray& name) const
 {
-    const QByteArray terminated = name; // constData() is NUL-terminated
-    auto byName = [&] { return quint32(FT_Get_Name_Index(m_face, terminated.constData())); };
+    // A QByteArray's bytes end in a NUL, as FreeType needs.
+    auto byName = [&] { return quint32(FT_Get_Name_Index(m_face, name.constData())); };
     if (m_programKind == Type1Program)
         return byName();
     const bool symbolic = m_flags & kSymbolicFlag;

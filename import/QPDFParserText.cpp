@@ -40,6 +40,14 @@ bool nearlyEqual(float a, float b)
     return std::fabs(a - b) <= 1e-5f * std::max({ 1.0f, std::fabs(a), std::fabs(b) });
 }
 
+// A box edge the document will make an integer of.
+float boundedEdge(double v)
+{
+    if (!std::isfinite(v))
+        return 0.0f;
+    return float(std::clamp(v, -ImportLimits::kMaxTextCoordinate, ImportLimits::kMaxTextCoordinate));
+}
+
 } // namespace
 
 PdfGraphicsState& QPDFParser::currentState()
@@ -387,7 +395,8 @@ void QPDFParser::ComputeTextRunBounds()
     if (r[3] == 0.0f)
         r[3] = 5.0f;
     // The page's y runs downward: the box's top is above the highest baseline.
-    run.boundingBox = { { minX + r[0], minY - r[3] - 2.0f, maxX + r[2], maxY - r[1] + 3.0f } };
+    run.boundingBox = { { boundedEdge(double(minX) + r[0]), boundedEdge(double(minY) - r[3] - 2.0),
+                          boundedEdge(double(maxX) + r[2]), boundedEdge(double(maxY) - r[1] + 3.0) } };
 }
 
 void QPDFParser::RotateTextRun()

@@ -67,6 +67,8 @@ private slots:
     void pageRotationTurnsRuns();
     void runBoxes_data();
     void runBoxes();
+    void hugeMatricesStayBounded_data();
+    void hugeMatricesStayBounded();
     void fontFollowsTheGraphicsState();
     void fontSizeKeptWhenANameIsMissing();
     void graphicsStateFont();
@@ -259,6 +261,35 @@ void tst_TextShowing::runBoxes()
     const auto& b = import.runs.first().run.boundingBox;
     const Floats got { b[0], b[1], b[2], b[3] };
     QVERIFY2(near(got, box), qPrintable(QStringLiteral("%1 %2 %3 %4").arg(b[0]).arg(b[1]).arg(b[2]).arg(b[3])));
+}
+
+void tst_TextShowing::hugeMatricesStayBounded_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    // PDF numbers have no exponents: 10^30 and 10^38 written out.
+    const QByteArray e30 = "1" + QByteArray(30, '0');
+    const QByteArray e38 = "1" + QByteArray(38, '0');
+    QTest::newRow("huge text matrix") << "BT /F1 12 Tf " + e30 + " 0 0 " + e30 + " " + e30 + " -" + e30 + " Tm (AB) Tj ET";
+    QTest::newRow("huge CTM") << e38 + " 0 0 " + e38 + " 0 0 cm " + e38 + " 0 0 " + e38 + " 0 0 cm BT /F1 12 Tf (AB) Tj ET";
+    QTest::newRow("huge size") << "BT /F1 " + e38 + " Tf 100 700 Td (AB) Tj ET";
+}
+
+// Whatever the file's numbers, what reaches the document is finite and bounded: the
+// document turns boxes and positions into integers.
+void tst_TextShowing::hugeMatricesStayBounded()
+{
+    QFETCH(QByteArray, content);
+    Import import(onePage(content));
+    QCOMPARE(import.runs.size(), 1);
+    const PdfTextRun& run = import.runs.first().run;
+    const double bound = ImportLimits::kMaxTextCoordinate;
+    for (float v : run.boundingBox)
+        QVERIFY2(std::isfinite(v) && std::abs(v) <= bound, qPrintable(QString::number(v)));
+    for (const PdfTextGlyph& g : run.glyphs)
+        QVERIFY(std::isfinite(g.x) && std::isfinite(g.y) && std::abs(g.x) <= bound && std::abs(g.y) <= bound);
+    QVERIFY(run.fontSize >= 1 && run.fontSize <= ImportLimits::kMaxRunFontSize);
+    for (int i = 0; i < 4; ++i)
+        QVERIFY(std::isfinite(run.matrix[size_t(i)]));
 }
 
 void tst_TextShowing::fontFollowsTheGraphicsState()
