@@ -1,50 +1,55 @@
 #include "PdfPageRotation.h"
 
-#include <algorithm>
-
-PdfPageRotation::PdfPageRotation(int rotation, double width, double height)
-    : m_rotation(rotation == 90 || rotation == 180 || rotation == 270 ? rotation : 0)
+PdfPageRotation::PdfPageRotation(int degrees, double width, double height)
+    : m_degrees(degrees == 90 || degrees == 180 || degrees == 270 ? degrees : 0)
     , m_width(width)
     , m_height(height)
 {
 }
 
-void PdfPageRotation::map(float& x, float& y) const
+QTransform PdfPageRotation::Transform() const
 {
-    const double px = x;
-    const double py = y;
-    switch (m_rotation) {
-    case 90:
-        x = float(m_height - py);
-        y = float(px);
-        break;
-    case 180:
-        x = float(m_width - px);
-        y = float(m_height - py);
-        break;
-    case 270:
-        x = float(py);
-        y = float(m_width - px);
-        break;
-    default:
-        break;
+    // QTransform maps (x, y) to (m11 x + m21 y + dx, m12 x + m22 y + dy).
+    switch (m_degrees) {
+    case 90: return QTransform(0, 1, -1, 0, m_height, 0);
+    case 180: return QTransform(-1, 0, 0, -1, m_width, m_height);
+    case 270: return QTransform(0, -1, 1, 0, 0, m_width);
+    default: return QTransform();
     }
 }
 
-PdfRect PdfPageRotation::mapRect(const PdfRect& rect) const
+QPointF PdfPageRotation::MapPoint(const QPointF& point) const
 {
-    float x1 = rect[0], y1 = rect[1], x2 = rect[2], y2 = rect[3];
-    map(x1, y1);
-    map(x2, y2);
-    return { { std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2) } };
+    return Transform().map(point);
 }
 
-PdfMatrix PdfPageRotation::turnMatrix(const PdfMatrix& m) const
+QPainterPath PdfPageRotation::MapPath(const QPainterPath& path) const
 {
-    switch (m_rotation) {
-    case 90: return MatrixConcat(m, { { 0, -1, 1, 0, 0, 0 } });
-    case 180: return MatrixConcat(m, { { -1, 0, 0, -1, 0, 0 } });
-    case 270: return MatrixConcat(m, { { 0, 1, -1, 0, 0, 0 } });
-    default: return m;
+    return IsTurned() ? Transform().map(path) : path;
+}
+
+QRectF PdfPageRotation::MapRect(const QRectF& rect) const
+{
+    return IsTurned() ? Transform().mapRect(rect) : rect;
+}
+
+PdfMatrix PdfPageRotation::TurnMatrix(const PdfMatrix& matrix) const
+{
+    PdfMatrix turn = kIdentityMatrix;
+    switch (m_degrees) {
+    case 90: turn = { { 0, -1, 1, 0, 0, 0 } }; break;
+    case 180: turn = { { -1, 0, 0, -1, 0, 0 } }; break;
+    case 270: turn = { { 0, 1, -1, 0, 0, 0 } }; break;
+    default: return matrix;
     }
+    PdfMatrix turned = MatrixConcat(matrix, turn);
+    turned[4] = matrix[4];
+    turned[5] = matrix[5];
+    return turned;
+}
+
+QImage PdfPageRotation::TurnImage(const QImage& image) const
+{
+    // Multiples of 90 degrees are rotated exactly, pixel for pixel.
+    return IsTurned() ? image.transformed(QTransform().rotate(m_degrees)) : image;
 }

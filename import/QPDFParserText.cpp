@@ -401,17 +401,20 @@ void QPDFParser::ComputeTextRunBounds()
 
 void QPDFParser::RotateTextRun()
 {
-    const PdfPageRotation rotation(m_pageRotation, m_pageWidth, m_pageHeight);
-    if (!rotation.turns())
+    const PdfPageRotation turn = PageTurn();
+    if (!turn.IsTurned())
         return;
     PdfTextRun& run = m_pendingRun;
-    const PdfMatrix m = rotation.turnMatrix({ { run.matrix[0], run.matrix[1], run.matrix[2], run.matrix[3],
-                                                run.matrix[4], run.matrix[5] } });
+    const PdfMatrix m = turn.TurnMatrix({ { run.matrix[0], run.matrix[1], run.matrix[2], run.matrix[3],
+                                            run.matrix[4], run.matrix[5] } });
     for (int i = 0; i < 6; ++i)
         run.matrix[size_t(i)] = m[size_t(i)];
-    const PdfRect box = rotation.mapRect(
-        { { run.boundingBox[0], run.boundingBox[1], run.boundingBox[2], run.boundingBox[3] } });
-    run.boundingBox = { { box[0], box[1], box[2], box[3] } };
-    for (PdfTextGlyph& g : run.glyphs)
-        rotation.map(g.x, g.y);
+    const auto& b = run.boundingBox;
+    const QRectF box = turn.MapRect(QRectF(QPointF(b[0], b[1]), QPointF(b[2], b[3])));
+    run.boundingBox = { { float(box.left()), float(box.top()), float(box.right()), float(box.bottom()) } };
+    for (PdfTextGlyph& g : run.glyphs) {
+        const QPointF p = turn.MapPoint(QPointF(g.x, g.y));
+        g.x = float(p.x());
+        g.y = float(p.y());
+    }
 }
