@@ -9,6 +9,10 @@
 // page-N.ppm instead (Qt's PNG encoder costs about 20 ms a page, PPM almost nothing, as
 // for pdftoppm's and mutool's default output). --pages A-B also keeps the loader from
 // importing any page after B.
+// --text prints, before that line, one tab-separated line per text run as it reaches the
+// document: "run", the page (from 1), the size its glyphs are drawn at (font size x
+// sqrt|ad - bc| of its matrix), its text in UTF-8 (tab, line feed and backslash as \t,
+// \n, \\) and the glyph origins as space-separated x,y (page units, y downward).
 // --outline then prints one line per bookmark in tree order,
 //   depth<TAB>page<TAB>left<TAB>top<TAB>title
 // (depth 0 at top level; page, left and top of its first GoTo action, the top measured
@@ -20,10 +24,11 @@
 // failed (its messages on standard error), 2 usage.
 //
 // Usage: pdfimport [--password PW] [--pages A-B] [--render DIR --dpi N [--format png|ppm]]
-//                  [--outline] [--save OUT] FILE
+//                  [--text] [--outline] [--save OUT] FILE
 
 #include "DocPage.h"
 #include "Document.h"
+#include "PdfTextRun.h"
 #include "PdfThread.h"
 #include "ProgramDirectory.h"
 #include "QPDFParser.h"
@@ -38,6 +43,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -52,13 +58,14 @@ struct Options
     QByteArray format = "png";
     int firstPage = 1;
     int lastPage = -1;
+    bool text = false;
     bool outline = false;
 };
 
 int usage()
 {
     std::fprintf(stderr, "usage: pdfimport [--password PW] [--pages A-B] [--render DIR --dpi N "
-                         "[--format png|ppm]] [--outline] [--save OUT] FILE\n");
+                         "[--format png|ppm]] [--text] [--outline] [--save OUT] FILE\n");
     return 2;
 }
 
@@ -69,6 +76,8 @@ bool parseOptions(const QStringList& args, Options& options)
         const bool hasValue = i + 1 < args.size();
         if (a == "--password" && hasValue) {
             options.password = args[++i];
+        } else if (a == "--text") {
+            options.text = true;
         } else if (a == "--render" && hasValue) {
             options.renderDir = args[++i];
         } else if (a == "--save" && hasValue) {
@@ -101,6 +110,41 @@ bool parseOptions(const QStringList& args, Options& options)
         }
     }
     return !options.file.isEmpty();
+}
+
+// Up to three decimals, without trailing zeros.
+QByteArray number(double v)
+{
+    QByteArray text = QByteArray::number(v, 'f', 3);
+    while (text.endsWith('0'))
+        text.chop(1);
+    if (text.endsWith('.'))
+        text.chop(1);
+    return text == "-0" ? QByteArray("0") : text;
+}
+
+void printRun(const PdfTextRun& run, int page)
+{
+    const auto& m = run.matrix;
+    const double size = run.fontSize * std::sqrt(std::fabs(double(m[0]) * m[3] - double(m[1]) * m[2]));
+    QString text;
+    QByteArray origins;
+    for (const PdfTextGlyph& g : run.glyphs) {
+        const QChar c = g.unicode ? QChar(g.unicode) : QChar(QChar::ReplacementCharacter);
+        if (c == QLatin1Char('\\'))
+            text += QStringLiteral("\\\\");
+        else if (c == QLatin1Char('\t'))
+            text += QStringLiteral("\\t");
+        else if (c == QLatin1Char('\n'))
+            text += QStringLiteral("\\n");
+        else
+            text += c;
+        if (!origins.isEmpty())
+            origins += ' ';
+        origins += number(g.x) + ',' + number(g.y);
+    }
+    std::printf("run\t%d\t%s\t%s\t%s\n", page + 1, number(size).constData(), text.toUtf8().constData(),
+                origins.constData());
 }
 
 bool render(Document& document, const Options& options)
@@ -183,6 +227,8 @@ int main(int argc, char** argv)
     Document document(nullptr, 450, 600);
     RecordingDocumentBuilder builder(&document);
     builder.keepCalls = false;
+    if (options.text)
+        builder.onTextRun = printRun;
     RecordingThumbnailSink thumbnails;
     RecordingBookmarkSink bookmarks;
     int updates = 0;

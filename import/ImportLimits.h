@@ -58,6 +58,43 @@ constexpr qint64 kMaxObjectsPerDocument = 5000000;
 // resources are resolved anew for each page.
 constexpr int kMaxCachedResources = 20000;
 
+// --- fonts and text
+
+// Entries one CMap or width array keeps; the rest are ignored. A CJK font's CMaps have
+// tens of thousands.
+constexpr int kMaxCodeMapEntries = 1 << 20;
+
+// Codes of bfrange entries with destinations of several units that are mapped one by
+// one (each sequence is its own character); past it such ranges count up in their last
+// unit alone.
+constexpr qint64 kMaxCMapExpandedCodes = 1 << 20;
+
+// A direct font dictionary is cached under its written form: at most this long and this
+// deep (a larger one is loaded for each selection, never cached).
+constexpr int kMaxFontKeyBytes = 1 << 16;
+constexpr int kMaxFontKeyDepth = 16;
+
+// Font records kept for one import; past it, fonts not yet loaded are not selectable.
+// A merged document may have tens of thousands of font dictionaries.
+constexpr int kMaxCachedFonts = 100000;
+
+// A substitute font or CMap file read from the data directory.
+constexpr qint64 kMaxFontFileBytes = qint64(64) << 20;
+
+// Glyph widths and font boxes (1/1000 em) from a file are clamped to this, so sums of
+// many stay finite.
+constexpr double kMaxGlyphWidth = 1e6;
+
+// Glyph positions on the page are clamped to this many units either way before anything
+// converts them to integers.
+constexpr double kMaxTextCoordinate = 1e7;
+
+// Glyphs of one text run; a run that reaches it is handed over and a new one opened.
+constexpr int kMaxGlyphsPerRun = 100000;
+
+// The largest font size a run is drawn at; its matrix keeps the rest of the scale.
+constexpr int kMaxRunFontSize = 100000;
+
 // --- the document's structure: destinations, actions, outlines, annotations and fields
 
 // Objects that annotations, fields, actions and destinations name, kept resolved by

@@ -9,6 +9,8 @@ void PdfGraphicsState::reset()
     characterSpacing = 0.0f;
     wordSpacing = 0.0f;
     horizontalScale = 1.0f;
+    font = nullptr;
+    fontIndex = -1;
     fontSize = -1.0f;
     renderMode = 0;
     rise = 0.0f;

@@ -10,6 +10,8 @@
 
 #include <vector>
 
+class PdfFontResource;
+
 class PdfGraphicsState
 {
 public:
@@ -24,6 +26,10 @@ public:
     float wordSpacing = 0.0f;
     // Tz / 100.
     float horizontalScale = 1.0f;
+    // The text font (Tf, gs /Font), borrowed from the importer's font cache, with its
+    // document font-table index; none (-1) until a font is selected.
+    PdfFontResource* font = nullptr;
+    int fontIndex = -1;
     // -1 until a font is selected.
     float fontSize = -1.0f;
     int renderMode = 0;

@@ -23,6 +23,7 @@
 
 #include "PdfDestination.h"
 #include "PdfColorSpaceReader.h"
+#include "PdfFontCache.h"
 #include "PdfGraphicsState.h"
 #include "PdfInfo.h"
 #include "PdfMatrix.h"
@@ -239,6 +240,27 @@ private:
     void ShowText();
     void FlushTextRun();
     void AdjustTextPosition(float amount);
+    // Selects the font of a /Font entry (a reference or a direct dictionary) in the
+    // current state, loading and registering it the first time; false when it cannot be
+    // used (its text is then skipped) or the entry names no dictionary (nothing changes).
+    bool SelectFont(PdfObject* entry, const QByteArray& resourceName);
+    // The /Font entry of the ExtGState the gs operand names.
+    void SelectGraphicsStateFont();
+    void ComputeTextRunBounds();
+    // Turns the run for a page rotated by 90, 180 or 270.
+    void RotateTextRun();
+    // Q and cm: the run ends when the font, colour, size or orientation it is drawn in
+    // changed.
+    void FlushTextRunOnStateChange();
+    PdfFontResource* loadFont(PdfDictionary* dictionary, const PdfFontCacheKey& key,
+                              const QByteArray& resourceName);
+    void endTextRun();
+    void moveTextLine(float tx, float ty);
+    void openTextRun();
+    // The linear part of Tf size x [Tz 0 0 1] x Tm x CTM over *size, its nearest whole
+    // drawn size (at least 1).
+    PdfMatrix glyphDrawMatrix(float* size) const;
+    PdfGraphicsState& currentState();
 
     // --- colours, line parameters, paths and images (QPDFParserGraphics.cpp)
     void pdf_run_G();
@@ -344,12 +366,11 @@ private:
     std::array<PdfGraphicsState, 64> m_states;
     int m_stateIndex = 0;
 
-    // Text state.
-    int m_currentFontIndex = -1;
-    PdfFontResource* m_currentFont = nullptr; // borrowed from the font cache
+    // Text state; the current font is the graphics state's.
     QByteArray m_currentFontName;
-    PdfObjectHolder m_currentFontDictionary;
     PdfTextRun m_pendingRun;
+    PdfFontResource* m_runFont = nullptr; // the pending run's, borrowed from the cache
+    PdfFontCache m_fontCache;
     PdfMatrix m_textLineMatrix = kIdentityMatrix;
     PdfMatrix m_textMatrix = kIdentityMatrix;
 

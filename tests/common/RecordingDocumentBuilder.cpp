@@ -26,16 +26,24 @@ void RecordingDocumentBuilder::setCropBox(float x1, float y1, float x2, float y2
 int RecordingDocumentBuilder::loadFontData(const char* bytes, int size, const char* fontName,
                                            const char* resourceName)
 {
-    record(QStringLiteral("loadFontData %1 %2 %3").arg(size).arg(QLatin1String(fontName))
+    return loadFontData(bytes && size > 0 ? QByteArray(bytes, size) : QByteArray(), fontName, resourceName);
+}
+
+int RecordingDocumentBuilder::loadFontData(const QByteArray& bytes, const char* fontName,
+                                           const char* resourceName)
+{
+    record(QStringLiteral("loadFontData %1 %2 %3").arg(bytes.size()).arg(QLatin1String(fontName))
                .arg(QLatin1String(resourceName)));
     const int index = counts.fonts++;
-    return m_target ? m_target->loadFontData(bytes, size, fontName, resourceName) : index;
+    return m_target ? m_target->loadFontData(bytes, fontName, resourceName) : index;
 }
 
 void RecordingDocumentBuilder::addTextRun(const PdfTextRun& run, int page)
 {
     record(QStringLiteral("addTextRun %1 %2").arg(page).arg(run.glyphCount));
     ++counts.textRuns;
+    if (onTextRun)
+        onTextRun(run, page);
     if (m_target)
         m_target->addTextRun(run, page);
 }
