@@ -22,6 +22,7 @@
 #include <QVector>
 
 class Document;
+class QSize;
 class ProgressSink;
 class ThumbnailSink;
 
@@ -54,16 +55,28 @@ public:
     static bool isPrintJob(const QString& path);
 
 private:
-    void readLines(bool deleteJobFile);
+    // Reads the job file's lines; when they make a print job deletes the file and returns
+    // true, otherwise keeps no line.
+    bool readLines();
+    int lineCount() const;
+    // Borrows the job's bytes: valid while the lines are kept.
+    QByteArray lineAt(int index) const;
     void readHeader();
+    void finishHeader(int deviceHeight);
     void importPages();
+    void startDocument();
     void pageBreak();
+    void addPage();
+    bool acceptObject();
     void parseTextRecord(const QByteArray& line);
+    void parseTextRect(const QByteArray& value);
+    void parseGlyphPositions(const QByteArray& value);
     QString decodeUtf8(const QByteArray& line) const;
     void computeFontSize();
     void addText(const QString& text);
     void addNextBandImage();
     void addBandImage(const QString& path);
+    void placeBand(const QString& path, const QSize& size);
     void processEvents() const;
 
     bool m_headerPending = false;
@@ -75,6 +88,8 @@ private:
     int m_pageNumber = 0;
     bool m_documentStarted = false;
     bool m_textSeen = false;
+    int m_pageObjects = 0;
+    qint64 m_jobObjects = 0;
     QRect m_textRect;
     QColor m_textColour;
     int m_rawFontSize = 0;

@@ -1,9 +1,11 @@
 #pragma once
 // Doubles of the importer's panels: the thumbnails sink records each item's flag; the
 // bookmarks sink builds a real QTreeWidget the way the bookmarks tree places its items,
-// and records each call ("child Title", "sibling Title").
+// and records each call ("child Title", "sibling Title"); the progress sink records each
+// call ("begin 5", "progress 2", "end").
 
 #include "BookmarkSink.h"
+#include "ProgressSink.h"
 #include "ThumbnailSink.h"
 
 #include <QStringList>
@@ -16,6 +18,16 @@ public:
     void addItem(bool needsRender) override { items.append(needsRender); }
 
     QVector<bool> items;
+};
+
+class RecordingProgressSink : public ProgressSink
+{
+public:
+    void begin(int maximum) override { calls.append(QStringLiteral("begin %1").arg(maximum)); }
+    void setProgress(int value) override { calls.append(QStringLiteral("progress %1").arg(value)); }
+    void end() override { calls.append(QStringLiteral("end")); }
+
+    QStringList calls;
 };
 
 class RecordingBookmarkSink : public BookmarkSink
