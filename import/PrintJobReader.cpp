@@ -217,7 +217,8 @@ bool PrintJobReader::readLines()
     QFile file(m_jobFile);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    m_content = file.read(ImportLimits::kMaxPrintJobBytes);
+    // Sized by the file: read(n) would take n bytes of memory before it reads any.
+    m_content = file.read(std::min(file.size(), ImportLimits::kMaxPrintJobBytes));
     file.close();
     JobRecognizer recognizer;
     const char* data = m_content.constData();
