@@ -129,6 +129,32 @@ bool readBoundedLine(QFile& file, QByteArray& line)
     return !line.isEmpty();
 }
 
+// The lines of a job's bytes in order, line ends kept, each used up to
+// kMaxPrintJobLineBytes. The lines borrow the bytes.
+class JobLines
+{
+public:
+    explicit JobLines(const QByteArray& bytes) : m_bytes(bytes) {}
+
+    bool next(QByteArray& line)
+    {
+        const int size = m_bytes.size();
+        if (m_pos >= size)
+            return false;
+        const char* start = m_bytes.constData() + m_pos;
+        const void* newline = std::memchr(start, '\n', size_t(size - m_pos));
+        const int end = newline ? int(static_cast<const char*>(newline) - m_bytes.constData()) + 1
+                                : size;
+        line = QByteArray::fromRawData(start, std::min(end - m_pos, ImportLimits::kMaxPrintJobLineBytes));
+        m_pos = end;
+        return true;
+    }
+
+private:
+    const QByteArray& m_bytes;
+    int m_pos = 0;
+};
+
 // Job files are plain files: a pipe or a device would block the read or never end.
 bool isRegularFile(const QString& path)
 {
@@ -211,7 +237,6 @@ void PrintJobReader::processEvents() const
 bool PrintJobReader::readLines()
 {
     m_content.clear();
-    m_lineStarts.clear();
     if (!isRegularFile(m_jobFile))
         return false;
     QFile file(m_jobFile);
@@ -221,41 +246,23 @@ bool PrintJobReader::readLines()
     m_content = file.read(std::min(file.size(), ImportLimits::kMaxPrintJobBytes));
     file.close();
     JobRecognizer recognizer;
-    const char* data = m_content.constData();
-    const int size = m_content.size();
-    for (int start = 0; start < size;) {
-        m_lineStarts.append(start);
-        const void* end = std::memchr(data + start, '\n', size_t(size - start));
-        start = end ? int(static_cast<const char*>(end) - data) + 1 : size;
-    }
-    for (int i = 0; i < lineCount() && recognizer.take(lineAt(i)); ++i) {
+    JobLines lines(m_content);
+    QByteArray line;
+    while (lines.next(line) && recognizer.take(line)) {
     }
     if (!recognizer.recognised()) {
         m_content.clear();
-        m_lineStarts.clear();
         return false;
     }
     removeFile(m_jobFile);
     return true;
 }
 
-int PrintJobReader::lineCount() const
-{
-    return m_lineStarts.size();
-}
-
-QByteArray PrintJobReader::lineAt(int index) const
-{
-    const int start = m_lineStarts.at(index);
-    const int end = index + 1 < m_lineStarts.size() ? m_lineStarts.at(index + 1) : m_content.size();
-    const int length = std::min(end - start, ImportLimits::kMaxPrintJobLineBytes);
-    return QByteArray::fromRawData(m_content.constData() + start, length);
-}
-
 void PrintJobReader::readHeader()
 {
-    for (int i = 0; i < lineCount() && m_headerPending; ++i) {
-        const QByteArray line = lineAt(i);
+    JobLines lines(m_content);
+    QByteArray line;
+    while (m_headerPending && lines.next(line)) {
         if (hasTag(line, kDeviceDpi))
             m_deviceDpi = numberAt(line, kTagValue);
         else if (hasTag(line, kWidth))
@@ -289,11 +296,13 @@ void PrintJobReader::importPages()
     m_pageNumber = 1;
     m_bandCounter = 1;
     m_textSeen = false;
-    for (int i = 0; i < lineCount(); ++i) {
-        const QByteArray line = lineAt(i);
+    JobLines lines(m_content);
+    QByteArray line;
+    while (lines.next(line)) {
         if (hasTag(line, kStartDoc)) {
             startDocument();
         } else if (hasTag(line, kStartPage)) {
+            // Marks the page's start; its "[BMPFILENAME]" breaks it.
         } else if (hasTag(line, kBmpFileName)) {
             // The first page's own "[BMPFILENAME]" comes before any other line.
             if (m_textSeen)
@@ -308,7 +317,6 @@ void PrintJobReader::importPages()
         }
     }
     m_content.clear();
-    m_lineStarts.clear();
     m_document->firstPage();
     // Placing a band behind the text records an undo step; undoing it would put the band
     // over the text, so the imported pages start without history.

@@ -58,9 +58,6 @@ private:
     // Reads the job file's lines; when they make a print job deletes the file and returns
     // true, otherwise keeps no line.
     bool readLines();
-    int lineCount() const;
-    // Borrows the job's bytes: valid while the lines are kept.
-    QByteArray lineAt(int index) const;
     void readHeader();
     void finishHeader(int deviceHeight);
     void importPages();
@@ -105,9 +102,8 @@ private:
     double m_scale = 1.0;
     int m_pageWidth = 0;
     int m_pageHeight = 0;
-    // The job file's bytes and where each line starts; a line runs to the next start.
+    // The job file's bytes, its lines with their line ends.
     QByteArray m_content;
-    QVector<int> m_lineStarts;
     Document* m_document = nullptr;       // borrowed
     ThumbnailSink* m_thumbnails = nullptr; // borrowed
     ProgressSink* m_progress = nullptr;    // borrowed
