@@ -19,6 +19,7 @@
 #include "PdfObjectHolder.h"
 #include "PdfParser.h"
 #include "PdfStream.h"
+#include "ToolArguments.h"
 
 #include <QElapsedTimer>
 #include <QSet>
@@ -83,8 +84,7 @@ ScanResult scan(const QString& path, const QString& password)
         parser.GetPageContents(i, contents, numbers);
         for (int k = 0; k < contents.size(); ++k) {
             PdfObjectHolder stream(contents[k]);
-            const int type = parser.GetXRefEntry(numbers[k]).type;
-            if ((type == 1 || type == 2) && !read.contains(numbers[k])) {
+            if (parser.GetXRefEntry(numbers[k]).HoldsObject() && !read.contains(numbers[k])) {
                 read.insert(numbers[k]);
                 count(stream.get());
             }
@@ -92,8 +92,7 @@ ScanResult scan(const QString& path, const QString& password)
     }
 
     for (int n = 0; n < parser.GetXRefSize(); ++n) {
-        const int type = parser.GetXRefEntry(n).type;
-        if ((type != 1 && type != 2) || read.contains(n))
+        if (!parser.GetXRefEntry(n).HoldsObject() || read.contains(n))
             continue;
         PdfObjectHolder object(parser.GetObject(n));
         if (object)
@@ -136,29 +135,13 @@ int usage()
 
 int main(int argc, char** argv)
 {
-    QString password;
-    QStringList files;
-    int streamNumber = -1;
-    for (int i = 1; i < argc; ++i) {
-        const QString argument = QString::fromLocal8Bit(argv[i]);
-        if (argument == QLatin1String("--password")) {
-            if (++i >= argc)
-                return usage();
-            password = QString::fromLocal8Bit(argv[i]);
-        } else if (argument == QLatin1String("--stream")) {
-            bool ok = false;
-            if (++i >= argc || (streamNumber = QString::fromLocal8Bit(argv[i]).toInt(&ok), !ok) || streamNumber < 0)
-                return usage();
-        } else if (argument.startsWith(QLatin1String("--"))) {
-            return usage();
-        } else {
-            files.append(argument);
-        }
-    }
-    if (files.isEmpty())
+    ToolArguments arguments;
+    if (!arguments.Parse(argc, argv, true))
         return usage();
-    if (streamNumber >= 0)
-        return files.size() == 1 ? writeStream(files.first(), password, streamNumber) : usage();
+    const QString& password = arguments.password;
+    const QStringList& files = arguments.files;
+    if (arguments.streamNumber >= 0)
+        return files.size() == 1 ? writeStream(files.first(), password, arguments.streamNumber) : usage();
 
     for (const QString& file : files) {
         QElapsedTimer timer;

@@ -1,23 +1,26 @@
 #!/usr/bin/env bash
-# Times the reading core against other readers on one file, side by side in
-# one run, and prints the figures that bench/README.md records.
+# Times the reading core against mutool on one file, side by side in one run, and
+# prints the figures bench/README.md records.
 #
 #   bench/reader-bench.sh [FILE] [BUILD_DIR]
 #
-# FILE defaults to R's reference manual (Debian's r-doc-pdf), BUILD_DIR to
-# build/. Missing tools are installed (apt-get as root, sudo otherwise).
-# Programs of ours that are not built yet are skipped, so the outside half can
-# be measured on its own. ORVELLA_OPEN_CMD names the command that times our
-# open (header, cross-reference chain, trailer, page tree, page count); by
-# default BUILD_DIR/bench/pdfopen when it exists.
+# FILE defaults to R's reference manual (Debian's r-doc-pdf), BUILD_DIR to build/.
+# BASE_DIR=DIR times DIR/bench/pdfopen and DIR/bench/pdfscan too (an older build), so a
+# change can be compared with what came before on the same load. RUNS=N sets the timed
+# runs (default 10, after 2 warm-up runs). Missing tools are installed with apt-get.
+#
+# The bars: the open (pdfopen: header, chain, trailer, every page of the tree) at most
+# 0.3 times `mutool pages`, which walks every page as our open does; the scan (pdfscan:
+# every object, every stream through the filter chain, every page's attributes) at most
+# 0.8 times `mutool clean -d`, which parses every object and decompresses every stream.
 set -euo pipefail
 
 file=${1:-/usr/share/R/doc/manual/fullrefman.pdf}
 build=${2:-build}
+base=${BASE_DIR:-}
 runs=${RUNS:-10}
 
 need=()
-command -v qpdf >/dev/null || need+=(qpdf)
 command -v mutool >/dev/null || need+=(mupdf-tools)
 command -v hyperfine >/dev/null || need+=(hyperfine)
 [ -x /usr/bin/time ] || need+=(time)
@@ -30,70 +33,49 @@ if [ ${#need[@]} -gt 0 ]; then
   "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${need[@]}"
 fi
 [ -r "$file" ] || { echo "cannot read $file" >&2; exit 2; }
+for tool in pdfopen pdfscan; do
+  [ -x "$build/bench/$tool" ] || { echo "no $build/bench/$tool: build first" >&2; exit 2; }
+done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-pdfscan="$build/bench/pdfscan"
-open_cmd=${ORVELLA_OPEN_CMD:-}
-if [ -z "$open_cmd" ] && [ -x "$build/bench/pdfopen" ]; then open_cmd="$build/bench/pdfopen"; fi
 
-echo "file: $file ($(stat -c %s "$file") bytes, $(qpdf --show-npages "$file") pages)"
-echo "machine: $(nproc) cores, $(uname -r), load $(cut -d' ' -f1-3 /proc/loadavg)"
-echo "tools: $(qpdf --version | head -1), mutool $(mutool -v 2>&1 | awk '{print $3}'), $(hyperfine --version)"
+echo "file: $file ($(stat -c %s "$file") bytes)"
+echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "tools: mutool $(mutool -v 2>&1 | awk '{print $3}'), $(hyperfine --version)"
 echo
 
-# Mean and standard deviation in ms of one command, from hyperfine's JSON.
-timed() {
-  local name=$1; shift
-  hyperfine --style none --warmup 2 --runs "$runs" --export-json "$work/$name.json" "$*" >/dev/null
-  /usr/bin/python3 - "$work/$name.json" <<'EOF'
+# One hyperfine run over every command, so that all share the same load.
+commands=("mutool pages $file" "$build/bench/pdfopen $file" "mutool clean -d $file $work/out.pdf"
+          "$build/bench/pdfscan $file")
+if [ -n "$base" ]; then
+  commands+=("$base/bench/pdfopen $file" "$base/bench/pdfscan $file")
+fi
+hyperfine -N --style none --warmup 2 --runs "$runs" --export-json "$work/times.json" "${commands[@]}" >/dev/null
+
+for c in "${commands[@]}"; do
+  # Peak resident memory of one run, in MB.
+  /usr/bin/time -f "%M" $c >/dev/null 2>"$work/rss.txt" || true
+  echo "$c	$(tail -1 "$work/rss.txt")" >>"$work/rss.tsv"
+done
+
+/usr/bin/python3 - "$work/times.json" "$work/rss.tsv" <<'EOF'
 import json, sys
-r = json.load(open(sys.argv[1]))["results"][0]
-print("%.1f %.1f %.1f" % (r["mean"] * 1000, r["stddev"] * 1000, r["min"] * 1000))
+results = json.load(open(sys.argv[1]))["results"]
+rss = dict(line.rstrip("\n").split("\t") for line in open(sys.argv[2]))
+mean = {}
+for r in results:
+    c = r["command"]
+    mean[c] = r["mean"] * 1000
+    print("%-60s %9.1f ms ± %5.1f  (min %8.1f)  peak %6.1f MB"
+          % (c[:60], r["mean"] * 1000, r["stddev"] * 1000, r["min"] * 1000, int(rss.get(c, 0)) / 1024))
+def find(prefix):
+    return next(v for c, v in mean.items() if c.startswith(prefix))
+cmds = [r["command"] for r in results]
+print()
+print("pdfopen / mutool pages:     %.2f  (bar <= 0.3)" % (mean[cmds[1]] / mean[cmds[0]]))
+print("pdfscan / mutool clean -d:  %.2f  (bar <= 0.8)" % (mean[cmds[3]] / mean[cmds[2]]))
+if len(cmds) > 4:
+    print("pdfopen now / before:       %.2f" % (mean[cmds[1]] / mean[cmds[4]]))
+    print("pdfscan now / before:       %.2f" % (mean[cmds[3]] / mean[cmds[5]]))
 EOF
-}
-
-# Peak resident memory in MB of one run.
-peak() {
-  /usr/bin/time -v "$@" >/dev/null 2>"$work/time.txt" || true
-  awk -F: '/Maximum resident set size/ {printf "%.1f\n", $2 / 1024}' "$work/time.txt"
-}
-
-declare -A mean sd low rss
-measure() {
-  local name=$1; shift
-  read -r mean[$name] sd[$name] low[$name] < <(timed "$name" "$@")
-  rss[$name]=$(peak "$@")
-  printf "%-22s %9s ms  ± %7s  (min %9s)  peak %8s MB   %s\n" \
-    "$name" "${mean[$name]}" "${sd[$name]}" "${low[$name]}" "${rss[$name]}" "$*"
-}
-
-echo "open"
-measure qpdf-show-npages qpdf --show-npages "$file"
-if [ -n "$open_cmd" ]; then
-  measure orvella-open $open_cmd "$file"
-else
-  echo "orvella-open           skipped (no $build/bench/pdfopen; set ORVELLA_OPEN_CMD)"
-fi
-echo
-echo "scan: every object, every stream decoded"
-measure mutool-clean-d mutool clean -d "$file" "$work/out.pdf"
-measure qpdf-check qpdf --check "$file"
-if [ -x "$pdfscan" ]; then
-  measure pdfscan "$pdfscan" "$file"
-  echo
-  echo "pdfscan says: $("$pdfscan" "$file")"
-else
-  echo "pdfscan                skipped (no $pdfscan)"
-fi
-
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-echo
-if [ -n "$open_cmd" ]; then
-  echo "open / qpdf --show-npages:   $(ratio "${mean[orvella-open]}" "${mean[qpdf-show-npages]}")  (target <= 1)"
-fi
-if [ -x "$pdfscan" ]; then
-  echo "pdfscan / mutool clean -d:   $(ratio "${mean[pdfscan]}" "${mean[mutool-clean-d]}")  (target <= 1)"
-  echo "pdfscan / qpdf --check:      $(ratio "${mean[pdfscan]}" "${mean[qpdf-check]}")  (target <= 0.25)"
-  echo "pdfscan / mutool peak:       $(ratio "${rss[pdfscan]}" "${rss[mutool-clean-d]}")  (target < 1)"
-fi

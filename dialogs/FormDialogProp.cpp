@@ -1,6 +1,6 @@
 #include "FormDialogProp.h"
 
-#include "ActionTree.h"
+#include "ActionsTab.h"
 #include "ColorComboBox.h"
 #include "FieldProperties.h"
 #include "ui_FormDialogProp.h"
@@ -133,9 +133,15 @@ void FormDialogProp::hideUnusedWidgets()
 
 void FormDialogProp::setUpActionsTab()
 {
-    // Edit and Delete wait for a click on an action.
-    m_ui->pushButton_action_edit->setEnabled(false);
-    m_ui->pushButton_action_delete->setEnabled(false);
+    m_actionsTab = std::make_unique<ActionsTab>(
+        ActionsTab::Widgets { m_ui->comboBox_trigger, m_ui->comboBox_action, m_ui->treeWidget_action,
+                              m_ui->pushButton_action_edit, m_ui->pushButton_action_delete },
+        ActionsTab::Triggers::All);
+    connect(m_ui->pushButton_addAction, &QPushButton::clicked, this, &FormDialogProp::pushButton_addAction);
+    connect(m_ui->pushButton_action_edit, &QPushButton::clicked, this, &FormDialogProp::pushButton_action_edit);
+    connect(m_ui->pushButton_action_delete, &QPushButton::clicked, this,
+            &FormDialogProp::pushButton_action_delete);
+    connect(m_ui->treeWidget_action, &QTreeWidget::itemClicked, this, &FormDialogProp::itemClicked);
     m_ui->pushButton_action_up->hide();
     m_ui->pushButton_action_down->hide();
     connect(m_ui->pushButton_action_up, &QPushButton::clicked, this, &FormDialogProp::pushButton_action_up);
@@ -242,7 +248,7 @@ void FormDialogProp::fillCommonWidgets()
 
 void FormDialogProp::fillActionTree()
 {
-    ActionTree::fill(m_ui->treeWidget_action, m_props->actions);
+    m_actionsTab->bind(&m_props->actions);
 }
 
 QSize FormDialogProp::fixedSizeOf(const QWidget* tab) const
@@ -277,6 +283,26 @@ void FormDialogProp::tabCurrentChanged(int index)
 void FormDialogProp::CloseForm(bool)
 {
     close();
+}
+
+void FormDialogProp::pushButton_addAction(bool)
+{
+    m_actionsTab->add(m_fieldNames);
+}
+
+void FormDialogProp::pushButton_action_edit(bool)
+{
+    m_actionsTab->editCurrent(m_fieldNames);
+}
+
+void FormDialogProp::pushButton_action_delete(bool)
+{
+    m_actionsTab->deleteCurrent();
+}
+
+void FormDialogProp::itemClicked(QTreeWidgetItem* item, int)
+{
+    m_actionsTab->itemClicked(item);
 }
 
 void FormDialogProp::pushButton_action_up(bool) { }

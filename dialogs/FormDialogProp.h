@@ -20,12 +20,14 @@
 
 #include <memory>
 
+class ActionsTab;
 class ColorComboBox;
 class FieldProperties;
 class QColor;
 class QListWidgetItem;
 class QSize;
 class QSpinBox;
+class QTreeWidgetItem;
 namespace Ui {
 class FormDialogProp;
 }
@@ -48,6 +50,12 @@ public:
 private slots:
     void tabCurrentChanged(int index);
     void CloseForm(bool checked);
+
+    // Actions tab
+    void pushButton_addAction(bool checked);
+    void pushButton_action_edit(bool checked);
+    void pushButton_action_delete(bool checked);
+    void itemClicked(QTreeWidgetItem* item, int column);
     // Actions keep their list order: these buttons stay hidden and do nothing.
     void pushButton_action_up(bool checked);
     void pushButton_action_down(bool checked);
@@ -126,6 +134,7 @@ private:
     void moveCurrentOption(int from, int to);
 
     std::unique_ptr<Ui::FormDialogProp> m_ui;
+    std::unique_ptr<ActionsTab> m_actionsTab;
     bool m_loading = false;
     QVector<QString> m_fieldNames;
     FieldProperties* m_props = nullptr; // borrowed: the caller keeps it alive

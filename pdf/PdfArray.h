@@ -9,6 +9,8 @@
 class PdfArray : public PdfObject
 {
 public:
+    static constexpr int ClassKind = KindArray;
+
     PdfArray() : PdfObject(KindArray) {}
     ~PdfArray() override;
 

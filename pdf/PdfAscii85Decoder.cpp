@@ -1,7 +1,6 @@
 #include "PdfAscii85Decoder.h"
 
-#include "PdfDataSource.h"
-#include "PdfDecodeLimits.h"
+#include "PdfLimits.h"
 #include "PdfReportError.h"
 #include "PdfTokenizer.h"
 
@@ -15,28 +14,21 @@ void appendBigEndian(QByteArray& out, quint32 value, int count)
         out.append(char(value >> (24 - 8 * i)));
 }
 
-void setComplete(bool* complete, bool value)
-{
-    if (complete)
-        *complete = value;
-}
-
-PdfDataSource* refuse(bool* complete, const char* message)
+PdfDecodeResult refuse(const char* message)
 {
     PdfReportError(0, message);
-    setComplete(complete, false);
-    return nullptr;
+    return PdfDecodeResult::Refused();
 }
 
 } // namespace
 
-PdfDataSource* PdfAscii85Decoder::DecodeStream(PdfDataSource* input, bool* complete)
+PdfDecodeResult PdfAscii85Decoder::DecodeStream(const PdfDataSource& input)
 {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(input->Bytes());
-    const qint64 size = input->Length();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(input.Bytes());
+    const qint64 size = input.Length();
     // "z" makes four bytes of one, so this is the one ASCII filter that can outgrow its
     // input; the cap keeps it bounded.
-    const qint64 cap = PdfMaxDecodedBytes();
+    const qint64 cap = PdfLimits::MaxDecodedBytes();
     QByteArray out;
     out.reserve(int(qMin<qint64>(size / 5 * 4 + 4, cap)));
     quint32 value = 0;   // arithmetic modulo 2^32, as the filter defines it
@@ -49,15 +41,14 @@ PdfDataSource* PdfAscii85Decoder::DecodeStream(PdfDataSource* input, bool* compl
             continue;
         if (out.size() >= cap) {
             PdfReportError(0, "PdfParser::ASCII85Decode: Decoded size limit reached.");
-            setComplete(complete, false);
-            return new PdfDataSource(out.left(int(cap)));
+            return PdfDecodeResult::Decoded(out.left(int(cap)), false);
         }
         if (c == 'z' && digits == 0) {
             appendBigEndian(out, 0, 4);
             continue;
         }
         if (c < '!' || c > 'u')
-            return refuse(complete, "PdfParser::ASCII85Decode: Illegal character.");
+            return refuse("PdfParser::ASCII85Decode: Illegal character.");
         value = value * 85 + quint32(c - '!');
         if (++digits == 5) {
             appendBigEndian(out, value, 4);
@@ -66,12 +57,11 @@ PdfDataSource* PdfAscii85Decoder::DecodeStream(PdfDataSource* input, bool* compl
         }
     }
     if (digits == 1)
-        return refuse(complete, "PdfParser::ASCII85Decode: Illegal length.");
+        return refuse("PdfParser::ASCII85Decode: Illegal length.");
     if (digits > 1) {
         for (int d = digits; d < 5; ++d)
             value = value * 85 + 84;
         appendBigEndian(out, value, digits - 1);
     }
-    setComplete(complete, true);
-    return new PdfDataSource(out.left(int(qMin<qint64>(out.size(), cap))));
+    return PdfDecodeResult::Decoded(out.left(int(qMin<qint64>(out.size(), cap))), true);
 }

@@ -1,25 +1,14 @@
 #include "PdfAsciiHexDecoder.h"
 
-#include "PdfDataSource.h"
 #include "PdfReportError.h"
 #include "PdfTokenizer.h"
 
 #include <QByteArray>
 
-namespace {
-
-void setComplete(bool* complete, bool value)
+PdfDecodeResult PdfAsciiHexDecoder::DecodeStream(const PdfDataSource& input)
 {
-    if (complete)
-        *complete = value;
-}
-
-} // namespace
-
-PdfDataSource* PdfAsciiHexDecoder::DecodeStream(PdfDataSource* input, bool* complete)
-{
-    const auto* bytes = reinterpret_cast<const unsigned char*>(input->Bytes());
-    const qint64 size = input->Length();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(input.Bytes());
+    const qint64 size = input.Length();
     QByteArray out;
     // Two digits per byte: the output never exceeds half the input, so no cap is needed.
     out.reserve(int((size + 1) / 2));
@@ -33,8 +22,7 @@ PdfDataSource* PdfAsciiHexDecoder::DecodeStream(PdfDataSource* input, bool* comp
         const int value = PdfTokenizer::HexValue(c);
         if (value < 0) {
             PdfReportError(0, "PdfParser::ASCIIHexDecode: Illegal character.");
-            setComplete(complete, false);
-            return nullptr;
+            return PdfDecodeResult::Refused();
         }
         if (high < 0) {
             high = value;
@@ -45,6 +33,5 @@ PdfDataSource* PdfAsciiHexDecoder::DecodeStream(PdfDataSource* input, bool* comp
     }
     if (high >= 0)
         out.append(char(high << 4));
-    setComplete(complete, true);
-    return new PdfDataSource(out);
+    return PdfDecodeResult::Decoded(out, true);
 }

@@ -5,6 +5,8 @@
 class PdfBoolean : public PdfObject
 {
 public:
+    static constexpr int ClassKind = KindBoolean;
+
     explicit PdfBoolean(bool value) : PdfObject(KindBoolean), m_value(value) {}
     bool Value() const { return m_value; }
 

@@ -1,9 +1,11 @@
 #include "PdfDctDecoder.h"
 
 #include "PdfDataSource.h"
-#include "PdfDecodeLimits.h"
+#include "PdfLimits.h"
 #include "PdfReportError.h"
 
+#include <algorithm>
+#include <climits>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -54,7 +56,7 @@ void outputMessage(j_common_ptr cinfo)
 void progressMonitor(j_common_ptr cinfo)
 {
     const auto* decompressor = reinterpret_cast<j_decompress_ptr>(cinfo);
-    if (cinfo->is_decompressor && decompressor->input_scan_number > kPdfMaxJpegScans) {
+    if (cinfo->is_decompressor && decompressor->input_scan_number > PdfLimits::MaxJpegScans) {
         PdfReportError(decompressor->input_scan_number, "PdfDctDecoder::Decode: Too many scans.");
         std::longjmp(reinterpret_cast<DctErrorManager*>(cinfo->err)->jump, 1);
     }
@@ -92,17 +94,15 @@ void skipInputData(j_decompress_ptr cinfo, long count)
 
 } // namespace
 
-PdfDataSource* PdfDctDecoder::DecodeStream(PdfDataSource* input, bool* complete, Info* info)
+PdfDecodeResult PdfDctDecoder::DecodeStream(const PdfDataSource& input)
 {
-    auto* output = new PdfDataSource();
-    PdfDctDecoder decoder(output);
-    const bool done = decoder.Decode(input->Bytes(), input->Length());
-    output->Close();
-    if (complete)
-        *complete = done;
-    if (info)
-        *info = decoder.GetInfo();
-    return output;
+    PdfDecodeResult result;
+    result.output = std::make_unique<PdfDataSource>();
+    PdfDctDecoder decoder(result.output.get());
+    result.complete = decoder.Decode(input.Bytes(), input.Length());
+    result.output->Close();
+    result.image = decoder.GetInfo();
+    return result;
 }
 
 PdfDctDecoder::PdfDctDecoder(PdfDataSource* output)
@@ -112,7 +112,8 @@ PdfDctDecoder::PdfDctDecoder(PdfDataSource* output)
 
 bool PdfDctDecoder::Decode(const char* bytes, qint64 count)
 {
-    m_info = Info();
+    m_info = PdfDecodedImageInfo();
+    m_info.valid = true;
     const Outcome outcome =
         RunLibrary(this, reinterpret_cast<const unsigned char*>(bytes), size_t(qMax<qint64>(count, 0)));
     switch (outcome) {
@@ -155,6 +156,8 @@ PdfDctDecoder::Outcome PdfDctDecoder::RunLibrary(PdfDctDecoder* self, const unsi
     }
     jpeg_create_decompress(&cinfo);
     cinfo.progress = &progress;   // after create, which clears the struct
+    cinfo.mem->max_memory_to_use
+        = long(std::min<qint64>(PdfLimits::JpegLibraryMemoryCaps * PdfLimits::MaxDecodedBytes(), LONG_MAX));
     self->SetSource(&cinfo, bytes, count);
     if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) {
         jpeg_destroy_decompress(&cinfo);
@@ -208,9 +211,11 @@ bool PdfDctDecoder::AcceptHeader(jpeg_decompress_struct* cinfo)
     m_info.width = int(cinfo->output_width);
     m_info.height = int(cinfo->output_height);
     m_info.components = cinfo->output_components;
+    m_info.bitsPerComponent = m_info.components > 0 ? 8 : 0;
+    m_info.sourcePrecision = m_info.bitsPerComponent;
     m_info.adobeMarker = cinfo->saw_Adobe_marker != 0;
     const qint64 size = qint64(m_info.width) * m_info.height * m_info.components;
-    if (size > PdfMaxDecodedBytes())
+    if (size > PdfLimits::MaxDecodedBytes())
         return false;
     m_output->Reserve(size);
     return true;

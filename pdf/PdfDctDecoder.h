@@ -6,32 +6,22 @@
 // libjpeg reports fatal errors by longjmp; that jump stays inside RunLibrary, whose frame
 // holds nothing with a destructor, so no C++ object is skipped.
 
+#include "PdfDecodeResult.h"
+
 #include <QtGlobal>
 
-class PdfDataSource;
 struct jpeg_decompress_struct;
 
 class PdfDctDecoder
 {
 public:
-    // What the header and the decoding gave; zero where it was not reached.
-    struct Info
-    {
-        int width = 0;
-        int height = 0;
-        int components = 0;        // bytes per output pixel
-        bool adobeMarker = false;  // an Adobe APP14 marker was seen
-        bool prematureEnd = false; // data ended before the image did
-    };
-
-    // Decodes input from its first byte (its position is not used or moved; it is never
-    // deleted). Always returns a new in-memory source rewound to 0, owned by the caller:
-    // empty when the header could not be read or the image is larger than the decoded
-    // size cap, else the rows decoded (all of them unless a library error stopped it).
-    // *complete (when given) is false after a library error, an unreadable header, a
-    // refused size, too many scans or an unsupported component count.
-    static PdfDataSource* DecodeStream(PdfDataSource* input, bool* complete = nullptr,
-                                       Info* info = nullptr);
+    // The filter step, with the image information (valid, 8 bits per component once the
+    // header was read): never refuses; the output is empty when the header could not be
+    // read or the image is larger than the decoded size cap, else the rows decoded (all
+    // of them unless a library error stopped it). complete is false after a library
+    // error, an unreadable header, a refused size, too many scans or an unsupported
+    // component count.
+    static PdfDecodeResult DecodeStream(const PdfDataSource& input);
 
     explicit PdfDctDecoder(PdfDataSource* output);
     PdfDctDecoder(const PdfDctDecoder&) = delete;
@@ -39,7 +29,8 @@ public:
 
     // Appends the samples of the JPEG in bytes to the output; true when it completed.
     bool Decode(const char* bytes, qint64 count);
-    const Info& GetInfo() const { return m_info; }
+    // What the header and the decoding gave; zero where it was not reached.
+    const PdfDecodedImageInfo& GetInfo() const { return m_info; }
 
 private:
     enum Outcome { Complete, HeaderFailed, TooLarge, BadComponents, LibraryError };
@@ -50,5 +41,5 @@ private:
     void AppendRow(const unsigned char* row, int length);
 
     PdfDataSource* m_output;   // not owned
-    Info m_info;
+    PdfDecodedImageInfo m_info;
 };

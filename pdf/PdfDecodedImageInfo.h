@@ -13,11 +13,12 @@ struct PdfDecodedImageInfo
     int bitsPerComponent = 0;   // of the decoded samples
     int sourcePrecision = 0;    // bits per sample in the file (JPX)
     bool adobeMarker = false;   // DCT: an Adobe APP14 marker was seen
+    bool prematureEnd = false;  // DCT: the data ended before the image (the rest filled in)
 
     bool operator==(const PdfDecodedImageInfo& o) const
     {
         return valid == o.valid && width == o.width && height == o.height && components == o.components
             && bitsPerComponent == o.bitsPerComponent && sourcePrecision == o.sourcePrecision
-            && adobeMarker == o.adobeMarker;
+            && adobeMarker == o.adobeMarker && prematureEnd == o.prematureEnd;
     }
 };

@@ -3,13 +3,12 @@
 #include "PdfAesCipher.h"
 #include "PdfBoolean.h"
 #include "PdfDictionary.h"
-#include "PdfMd5.h"
 #include "PdfName.h"
 #include "PdfNumber.h"
 #include "PdfPasswordBytes.h"
 #include "PdfRc4.h"
 #include "PdfReportError.h"
-#include "PdfSha256.h"
+#include "PdfStandardSecurity.h"
 #include "PdfString.h"
 
 #include <algorithm>
@@ -18,40 +17,7 @@
 
 namespace {
 
-// The 32 bytes that complete a short password before it is hashed (revisions 2 to 4).
-const unsigned char kPadding[32] = {
-    0x28, 0xBF, 0x4E, 0x5E, 0x4E, 0x75, 0x8A, 0x41, 0x64, 0x00, 0x4E, 0x56, 0xFF, 0xFA, 0x01, 0x08,
-    0x2E, 0x2E, 0x00, 0xB6, 0xD0, 0x68, 0x3E, 0x80, 0x2F, 0x0C, 0xA9, 0xFE, 0x64, 0x53, 0x69, 0x7A,
-};
-
-// Appended to the object key's hash input for AES-128.
-const unsigned char kAesSalt[4] = { 0x73, 0x41, 0x6C, 0x54 };   // "sAlT"
-
 const char* const kIllegalLength = "PdfParser::SetupDecryptor: Illegal Length value.";
-
-// The MD5-derived file key of revisions 2 to 4 has at most 16 bytes: longer keys are
-// refused rather than filled with invented bytes.
-constexpr int MaxMd5KeyBits = 128;
-
-const PdfNumber* asNumber(const PdfObject* object)
-{
-    return object && object->Kind() == PdfObject::KindNumber ? static_cast<const PdfNumber*>(object) : nullptr;
-}
-
-const PdfName* asName(const PdfObject* object)
-{
-    return object && object->Kind() == PdfObject::KindName ? static_cast<const PdfName*>(object) : nullptr;
-}
-
-const PdfString* asString(const PdfObject* object)
-{
-    return object && object->Kind() == PdfObject::KindString ? static_cast<const PdfString*>(object) : nullptr;
-}
-
-const PdfDictionary* asDictionary(const PdfObject* object)
-{
-    return object && object->Kind() == PdfObject::KindDictionary ? static_cast<const PdfDictionary*>(object) : nullptr;
-}
 
 // /P is a signed 32-bit value, but some writers store it unsigned (4294967292 for -4):
 // both wrap to the same bits.
@@ -71,14 +37,6 @@ int keyBits(int value)
 void copyBytes(const QByteArray& bytes, unsigned char* target, int size)
 {
     std::memcpy(target, bytes.constData(), size_t(std::min(int(bytes.size()), size)));
-}
-
-void appendLowBytes(PdfMd5& md5, quint32 value, int count)
-{
-    unsigned char bytes[4];
-    for (int i = 0; i < count; ++i)
-        bytes[i] = (unsigned char)(value >> (8 * i));
-    md5.Update(bytes, size_t(count));
 }
 
 }
@@ -125,14 +83,14 @@ void PdfDecryptor::unsupported(const QString& message)
 bool PdfDecryptor::readRevisionAndVersion(const PdfDictionary* encrypt)
 {
     const PdfObject* filter = encrypt->GetKey(QStringLiteral("Filter"));
-    if (const PdfName* name = asName(filter)) {
+    if (const PdfName* name = PdfObjectCast<PdfName>(filter)) {
         if (name->Text() != QLatin1String("Standard"))
             unsupported(QStringLiteral("PdfParser::SetupDecryptor: Unsupported Filter value : ") + name->Text());
     } else {
         refuse("PdfParser::SetupDecryptor: Illegal Filter value.");
     }
 
-    if (const PdfNumber* r = asNumber(encrypt->GetKey(QStringLiteral("R")))) {
+    if (const PdfNumber* r = PdfObjectCast<PdfNumber>(encrypt->GetKey(QStringLiteral("R")))) {
         m_revision = r->IntValue();
         if (m_revision < 2 || m_revision > 5)
             unsupported(QStringLiteral("PdfParser::SetupDecryptor: Unknown encryption type ") + QString::number(m_revision));
@@ -140,7 +98,7 @@ bool PdfDecryptor::readRevisionAndVersion(const PdfDictionary* encrypt)
         refuse("PdfParser::SetupDecryptor: Illegal R value.");
     }
 
-    if (const PdfNumber* v = asNumber(encrypt->GetKey(QStringLiteral("V")))) {
+    if (const PdfNumber* v = PdfObjectCast<PdfNumber>(encrypt->GetKey(QStringLiteral("V")))) {
         m_version = v->IntValue();
         if (m_version != 1 && m_version != 2 && m_version != 4 && m_version != 5)
             unsupported(QStringLiteral("PdfParser::SetupDecryptor: Unsupported V value : ") + QString::number(m_version));
@@ -163,7 +121,7 @@ void PdfDecryptor::readStrings(const PdfDictionary* encrypt)
         { "O", m_o, "PdfParser::SetupDecryptor: Invalid length of O value." },
     };
     for (const Field& field : fields) {
-        const PdfString* string = asString(encrypt->GetKey(QLatin1String(field.key)));
+        const PdfString* string = PdfObjectCast<PdfString>(encrypt->GetKey(QLatin1String(field.key)));
         if (!string)
             continue;
         if (string->Length() > 48)
@@ -175,7 +133,7 @@ void PdfDecryptor::readStrings(const PdfDictionary* encrypt)
 
 void PdfDecryptor::readPermissions(const PdfDictionary* encrypt)
 {
-    if (const PdfNumber* p = asNumber(encrypt->GetKey(QStringLiteral("P"))))
+    if (const PdfNumber* p = PdfObjectCast<PdfNumber>(encrypt->GetKey(QStringLiteral("P"))))
         m_permissions = permissionBits(p->Value());
     else
         refuse("PdfParser::SetupDecryptor: Illegal P value.");
@@ -189,14 +147,14 @@ void PdfDecryptor::readKeyLength(const PdfDictionary* encrypt, const PdfDictiona
     } else if (m_version == 2 || m_version == 4) {
         const PdfObject* length = encrypt->GetKey(QStringLiteral("Length"));
         if (length) {
-            const PdfNumber* number = asNumber(length);
+            const PdfNumber* number = PdfObjectCast<PdfNumber>(length);
             bits = number ? keyBits(number->IntValue()) : -1;
         } else if (m_version == 4) {
             // No top-level length: the crypt filter's, else AES-128's and RC4's usual 128.
             const int filterBits = cryptFilterLength(encrypt, cryptFilters);
             bits = filterBits > 0 ? filterBits : 128;
         }
-        if (bits < 40 || bits > MaxMd5KeyBits || bits % 8) {
+        if (bits < 40 || bits > 8 * PdfStandardSecurity::MaxMd5KeyLength || bits % 8) {
             refuse(kIllegalLength);
             bits = 40;
         }
@@ -209,11 +167,11 @@ int PdfDecryptor::cryptFilterLength(const PdfDictionary* encrypt, const PdfDicti
     if (!cryptFilters)
         return 0;
     for (const char* key : { "StmF", "StrF" }) {
-        const PdfName* name = asName(encrypt->GetKey(QLatin1String(key)));
+        const PdfName* name = PdfObjectCast<PdfName>(encrypt->GetKey(QLatin1String(key)));
         if (!name || name->Text() == QLatin1String("Identity"))
             continue;
-        const PdfDictionary* filter = asDictionary(cryptFilters->GetKey(name->Text()));
-        if (const PdfNumber* length = filter ? asNumber(filter->GetKey(QStringLiteral("Length"))) : nullptr)
+        const PdfDictionary* filter = PdfObjectCast<PdfDictionary>(cryptFilters->GetKey(name->Text()));
+        if (const PdfNumber* length = filter ? PdfObjectCast<PdfNumber>(filter->GetKey(QStringLiteral("Length"))) : nullptr)
             return keyBits(length->IntValue());
     }
     return 0;
@@ -233,7 +191,7 @@ void PdfDecryptor::readRevision5Keys(const PdfDictionary* encrypt)
         { "OE", m_oe, "PdfParser::SetupDecryptor: Illegal OE value.", "PdfParser::SetupDecryptor: Invalid length of OE value." },
     };
     for (const Field& field : fields) {
-        const PdfString* string = asString(encrypt->GetKey(QLatin1String(field.key)));
+        const PdfString* string = PdfObjectCast<PdfString>(encrypt->GetKey(QLatin1String(field.key)));
         if (!string)
             refuse(field.illegal);
         else if (string->Length() > 32)
@@ -258,19 +216,19 @@ PdfDecryptor::Method PdfDecryptor::ReadCryptFilter(const PdfObject* filterName, 
     // A missing entry means Identity: that data is stored in the clear.
     if (!filterName)
         return MethodNone;
-    const PdfName* name = asName(filterName);
+    const PdfName* name = PdfObjectCast<PdfName>(filterName);
     if (!name) {
         refuse("PdfParser::SetupDecryptor: Illegal crypt filter name.");
         return MethodNone;
     }
     if (name->Text() == QLatin1String("Identity"))
         return MethodNone;
-    const PdfDictionary* filter = cryptFilters ? asDictionary(cryptFilters->GetKey(name->Text())) : nullptr;
+    const PdfDictionary* filter = cryptFilters ? PdfObjectCast<PdfDictionary>(cryptFilters->GetKey(name->Text())) : nullptr;
     if (!filter) {
         refuse(QStringLiteral("PdfParser::SetupDecryptor: Crypt filter ") + name->Text() + QStringLiteral(" not found."));
         return MethodNone;
     }
-    if (const PdfNumber* length = asNumber(filter->GetKey(QStringLiteral("Length")))) {
+    if (const PdfNumber* length = PdfObjectCast<PdfNumber>(filter->GetKey(QStringLiteral("Length")))) {
         if (keyBits(length->IntValue()) % 8)
             refuse(kIllegalLength);
     }
@@ -278,7 +236,7 @@ PdfDecryptor::Method PdfDecryptor::ReadCryptFilter(const PdfObject* filterName, 
     const PdfObject* cfm = filter->GetKey(QStringLiteral("CFM"));
     if (!cfm)
         return MethodNone;
-    const PdfName* method = asName(cfm);
+    const PdfName* method = PdfObjectCast<PdfName>(cfm);
     if (!method) {
         refuse("PdfParser::SetupDecryptor: Illegal CFM value.");
         return MethodNone;
@@ -306,27 +264,23 @@ bool PdfDecryptor::Authenticate(const QByteArray& password)
     m_opened = PasswordNone;
     if (!m_valid || m_unsupported)
         return false;
-    const int length = std::min(int(password.size()), PdfMaxPasswordBytes);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(password.constData());
+    const QByteArray used = password.left(PdfMaxPasswordBytes);
 
     if (m_revision == 5) {
-        if (ComputeKeyR5(bytes, length, false))
+        if (ComputeKeyR5(used, false))
             m_opened = PasswordUser;
-        else if (ComputeKeyR5(bytes, length, true))
+        else if (ComputeKeyR5(used, true))
             m_opened = PasswordOwner;
         return m_opened != PasswordNone;
     }
 
-    unsigned char check[32];
-    ComputeUserCheck(bytes, length, check);
-    if (CompareCheck(check)) {
+    if (CompareCheck(ComputeUserCheck(used))) {
         m_opened = PasswordUser;
         return true;
     }
-    unsigned char recovered[32];
-    RecoverUserPassword(bytes, length, recovered);
-    ComputeUserCheck(recovered, 32, check);
-    if (CompareCheck(check)) {
+    const QByteArray recovered
+        = PdfStandardSecurity::UserPasswordFromOwner(used, ownerValue(), m_revision, m_keyLength);
+    if (CompareCheck(ComputeUserCheck(recovered))) {
         m_opened = PasswordOwner;
         return true;
     }
@@ -334,129 +288,43 @@ bool PdfDecryptor::Authenticate(const QByteArray& password)
     return false;
 }
 
-bool PdfDecryptor::CompareCheck(const unsigned char check[32]) const
+bool PdfDecryptor::CompareCheck(const QByteArray& check) const
 {
-    const int count = m_revision == 3 || m_revision == 4 ? 16 : 32;
-    return std::memcmp(check, m_u, size_t(count)) == 0;
+    const int count = PdfStandardSecurity::UserValueCheckLength(m_revision);
+    return check.size() >= count && std::memcmp(check.constData(), m_u, size_t(count)) == 0;
 }
 
-void PdfDecryptor::ComputeFileKey(const unsigned char* password, int length)
+QByteArray PdfDecryptor::ComputeUserCheck(const QByteArray& password)
 {
-    unsigned char padded[32];
-    const int used = std::min(length, 32);
-    std::memcpy(padded, password, size_t(used));
-    std::memcpy(padded + used, kPadding, size_t(32 - used));
-
-    PdfMd5 md5;
-    md5.Update(padded, 32);
-    md5.Update(m_o, 32);
-    appendLowBytes(md5, quint32(m_permissions), 4);
-    md5.Update(m_documentId);
-    if (m_revision >= 4 && !m_encryptMetadata)
-        appendLowBytes(md5, 0xFFFFFFFFu, 4);
-    unsigned char digest[PdfMd5::DigestSize];
-    md5.Final(digest);
-
-    const int keyLength = std::min(m_keyLength, int(PdfMd5::DigestSize));
-    if (m_revision >= 3) {
-        for (int i = 0; i < 50; ++i)
-            PdfMd5::Digest(digest, size_t(keyLength), digest);
-    }
-    std::memcpy(m_fileKey, digest, size_t(keyLength));
-    m_fileKeyLength = keyLength;
+    const QByteArray fileKey = PdfStandardSecurity::FileKey(password, ownerValue(), m_permissions, m_documentId,
+                                                            m_revision, m_keyLength, m_encryptMetadata);
+    std::memcpy(m_fileKey, fileKey.constData(), size_t(fileKey.size()));
+    m_fileKeyLength = fileKey.size();
+    return PdfStandardSecurity::UserValue(fileKey, m_documentId, m_revision);
 }
 
-void PdfDecryptor::ComputeUserCheck(const unsigned char* password, int length, unsigned char check[32])
+QByteArray PdfDecryptor::ownerValue() const
 {
-    ComputeFileKey(password, length);
-    if (m_revision == 2) {
-        PdfRc4(m_fileKey, m_fileKeyLength).Process(kPadding, check, 32);
-        return;
-    }
-    PdfMd5 md5;
-    md5.Update(kPadding, 32);
-    md5.Update(m_documentId);
-    md5.Final(check);
-    unsigned char key[16];
-    for (int i = 0; i < 20; ++i) {
-        for (int k = 0; k < m_fileKeyLength; ++k)
-            key[k] = (unsigned char)(m_fileKey[k] ^ i);
-        PdfRc4(key, m_fileKeyLength).Process(check, check, 16);
-    }
-    std::memcpy(check + 16, kPadding, 16);
+    return QByteArray(reinterpret_cast<const char*>(m_o), PdfStandardSecurity::PaddedPasswordSize);
 }
 
-void PdfDecryptor::RecoverUserPassword(const unsigned char* password, int length, unsigned char recovered[32]) const
+bool PdfDecryptor::ComputeKeyR5(const QByteArray& password, bool owner)
 {
-    unsigned char padded[32];
-    const int used = std::min(length, 32);
-    std::memcpy(padded, password, size_t(used));
-    std::memcpy(padded + used, kPadding, size_t(32 - used));
-    unsigned char digest[PdfMd5::DigestSize];
-    PdfMd5::Digest(padded, 32, digest);
-    if (m_revision >= 3) {
-        for (int i = 0; i < 50; ++i)
-            PdfMd5::Digest(digest, PdfMd5::DigestSize, digest);
-    }
-    const int keyLength = std::min(m_keyLength, int(PdfMd5::DigestSize));
-    std::memcpy(recovered, m_o, 32);
-    if (m_revision == 2) {
-        PdfRc4(digest, keyLength).Process(recovered, recovered, 32);
-        return;
-    }
-    unsigned char key[16];
-    for (int i = 19; i >= 0; --i) {
-        for (int k = 0; k < keyLength; ++k)
-            key[k] = (unsigned char)(digest[k] ^ i);
-        PdfRc4(key, keyLength).Process(recovered, recovered, 32);
-    }
-}
-
-bool PdfDecryptor::ComputeKeyR5(const unsigned char* password, int length, bool owner)
-{
-    const unsigned char* entry = owner ? m_o : m_u;
-    auto hash = [&](const unsigned char* salt, unsigned char digest[32]) {
-        PdfSha256 sha;
-        sha.Update(password, size_t(length));
-        sha.Update(salt, 8);
-        if (owner)
-            sha.Update(m_u, 48);
-        sha.Final(digest);
-    };
-    unsigned char check[32];
-    hash(entry + 32, check);
-    if (std::memcmp(check, entry, 32) != 0)
+    if (!PdfStandardSecurity::FileKeyR5(password, owner ? m_o : m_u, owner ? m_u : nullptr, owner ? m_oe : m_ue,
+                                        m_fileKey))
         return false;
-
-    unsigned char intermediate[32];
-    hash(entry + 40, intermediate);
-    PdfAesCipher aes;
-    if (aes.init(PdfAesCipher::ModeCbc, PdfAesCipher::DirDecrypt, intermediate, PdfAesCipher::Key256, nullptr) != 0)
-        return false;
-    if (aes.blockDecrypt(owner ? m_oe : m_ue, 256, m_fileKey) != 256)
-        return false;
-    m_fileKeyLength = 32;
+    m_fileKeyLength = PdfStandardSecurity::AesV3KeyLength;
     return true;
 }
 
 int PdfDecryptor::ComputeObjectKey(int objectNumber, int generation, Method method, unsigned char key[32]) const
 {
     if (method == MethodAesV3) {
-        std::memcpy(key, m_fileKey, 32);
-        return 32;
+        std::memcpy(key, m_fileKey, PdfStandardSecurity::AesV3KeyLength);
+        return PdfStandardSecurity::AesV3KeyLength;
     }
-    PdfMd5 md5;
-    md5.Update(m_fileKey, size_t(m_fileKeyLength));
-    appendLowBytes(md5, quint32(objectNumber), 3);
-    appendLowBytes(md5, quint32(generation), 2);
-    if (method == MethodAesV2)
-        md5.Update(kAesSalt, 4);
-    md5.Final(key);
-    // AES-128 needs 16 bytes whatever the file key's length: a file key under 11 bytes
-    // takes the whole digest rather than a key AES cannot use.
-    if (method == MethodAesV2)
-        return PdfMd5::DigestSize;
-    return std::min(m_fileKeyLength + 5, int(PdfMd5::DigestSize));
+    return PdfStandardSecurity::ObjectKey(m_fileKey, m_fileKeyLength, objectNumber, generation,
+                                          method == MethodAesV2, key);
 }
 
 int PdfDecryptor::Decrypt(int objectNumber, int generation, char* bytes, int length, Target target) const

@@ -58,11 +58,11 @@ private:
     void refuse(const QString& message);
     void unsupported(const QString& message);
 
-    void ComputeFileKey(const unsigned char* password, int length);
-    void ComputeUserCheck(const unsigned char* password, int length, unsigned char check[32]);
-    void RecoverUserPassword(const unsigned char* password, int length, unsigned char recovered[32]) const;
-    bool ComputeKeyR5(const unsigned char* password, int length, bool owner);
-    bool CompareCheck(const unsigned char check[32]) const;
+    // Sets the file key for the password and returns the /U it gives.
+    QByteArray ComputeUserCheck(const QByteArray& password);
+    bool ComputeKeyR5(const QByteArray& password, bool owner);
+    bool CompareCheck(const QByteArray& check) const;
+    QByteArray ownerValue() const;
     int ComputeObjectKey(int objectNumber, int generation, Method method, unsigned char key[32]) const;
 
     bool m_valid = true;

@@ -12,6 +12,8 @@ class PdfName;
 class PdfDictionary : public PdfObject
 {
 public:
+    static constexpr int ClassKind = KindDictionary;
+
     PdfDictionary() : PdfObject(KindDictionary) {}
     explicit PdfDictionary(const QString& typeName);
     ~PdfDictionary() override;

@@ -1,7 +1,7 @@
 #include "PdfFaxDecoder.h"
 
 #include "PdfDataSource.h"
-#include "PdfDecodeLimits.h"
+#include "PdfLimits.h"
 #include "PdfReportError.h"
 
 #include <algorithm>
@@ -153,9 +153,25 @@ const FaxTables& tables()
 }
 
 // Longest run worth adding up: beyond it the row is full anyway; keeps sums in range.
-constexpr int kRunCap = PdfFaxDecoder::MaxColumns + 2560;
+constexpr int kRunCap = PdfLimits::MaxFaxColumns + 2560;
 
 } // namespace
+
+PdfDecodeResult PdfFaxDecoder::DecodeStream(const PdfDataSource& input, const PdfFaxParameters& parameters)
+{
+    PdfDecodeResult result;
+    result.output = std::make_unique<PdfDataSource>();
+    const int rows = parameters.rows > 0 ? parameters.rows : parameters.imageHeight;
+    PdfFaxDecoder decoder;
+    if (decoder.Init(result.output.get(), parameters.k, parameters.columns, rows, parameters.encodedByteAlign,
+                     parameters.blackIs1)) {
+        // A file source is mapped and a memory source is one buffer: Bytes() is the whole
+        // input without a copy.
+        result.complete = decoder.Decode(reinterpret_cast<const unsigned char*>(input.Bytes()), input.Length());
+    }
+    result.output->Close();
+    return result;
+}
 
 PdfFaxDecoder::PdfFaxDecoder() = default;
 
@@ -171,13 +187,13 @@ bool PdfFaxDecoder::Init(PdfDataSource* output, int k, int columns, int rows, bo
     m_columns = 0;
     m_rows = 0;
     m_image.clear();
-    if (columns <= 0 || columns > MaxColumns) {
+    if (columns <= 0 || columns > PdfLimits::MaxFaxColumns) {
         PdfReportError(0, QString("PdfFaxDecoder::Init: %1 columns are out of range.").arg(columns));
         return false;
     }
     m_columns = columns;
     m_rowBytes = (columns + 7) / 8;
-    m_maxRows = int(std::min<qint64>(PdfMaxDecodedBytes() / m_rowBytes, INT_MAX));
+    m_maxRows = int(std::min<qint64>(PdfLimits::MaxDecodedBytes() / m_rowBytes, INT_MAX));
     m_rowsKnown = rows > 0;
     if (m_rowsKnown && rows > m_maxRows) {
         PdfReportError(0, QString("PdfFaxDecoder::Init: %1 x %2 pixels exceed the decode limit; %3 rows are decoded.")

@@ -5,7 +5,8 @@
 // BlackIs1, every byte is inverted at the end, so black becomes 0 as the filter defines.
 //
 // Hostile data: the image size is checked before anything is allocated (columns at most
-// MaxColumns, the image at most PdfMaxDecodedBytes(), rows cut to fit); no read goes past the
+// PdfLimits::MaxFaxColumns, the image at most PdfLimits::MaxDecodedBytes(), rows cut to
+// fit); no read goes past the
 // input (bits beyond it read as 0, and every code path ends on a run of 0 bits); every
 // row consumes input or ends decoding, so unknown row counts cannot loop forever.
 //
@@ -14,17 +15,33 @@
 // end-of-line codes has no tag bits (as ghostscript writes it): a one-dimensional row is
 // followed by K - 1 two-dimensional ones.
 
+#include "PdfDecodeResult.h"
+
 #include <QByteArray>
 #include <QtGlobal>
 
 #include <vector>
 
-class PdfDataSource;
+// The values of /DecodeParms, read by the filter chain. The defaults are the filter's
+// own, used for every entry that is missing, and for all of them when /DecodeParms
+// itself is missing: fax data is always decoded, never passed on as it is.
+struct PdfFaxParameters
+{
+    int k = 0;                      // /K
+    int columns = 1728;             // /Columns
+    int rows = 0;                   // /Rows; 0 when missing
+    bool encodedByteAlign = false;  // /EncodedByteAlign
+    bool blackIs1 = false;          // /BlackIs1
+    int imageHeight = 0;            // the image's /Height, for rows 0; 0 when unknown
+};
 
 class PdfFaxDecoder
 {
 public:
-    static constexpr int MaxColumns = 1 << 20;
+    // The filter step: rows of 0 or less fall back to imageHeight; without either,
+    // decoding runs until EOFB, RTC or the end of the data, within the decode limit.
+    // Never refuses: columns out of range give an empty output, incomplete.
+    static PdfDecodeResult DecodeStream(const PdfDataSource& input, const PdfFaxParameters& parameters);
 
     PdfFaxDecoder();
     ~PdfFaxDecoder();

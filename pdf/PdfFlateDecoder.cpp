@@ -1,15 +1,26 @@
 #include "PdfFlateDecoder.h"
 
+#include "PdfLimits.h"
 #include "PdfReportError.h"
 
 #include <zlib.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
+
+PdfDecodeResult PdfFlateDecoder::DecodeStream(const PdfDataSource& input)
+{
+    QByteArray output;
+    const Result result = Decode(input.Bytes(), input.Length(), output, PdfLimits::MaxDecodedBytes());
+    return PdfDecodeResult::Decoded(output, result == Complete);
+}
 
 PdfFlateDecoder::Result PdfFlateDecoder::Decode(const char* bytes, qint64 count, QByteArray& output, qint64 maxOutput)
 {
     output.clear();
+    if (count <= 0)
+        return Complete;   // an empty stream is empty data, not damage
     z_stream z {};
     if (inflateInit(&z) != Z_OK) {
         PdfReportError(0, "ERROR inflateInit ");
@@ -41,6 +52,12 @@ PdfFlateDecoder::Result PdfFlateDecoder::Decode(const char* bytes, qint64 count,
         produced = capacity - z.avail_out;
         if (status == Z_STREAM_END)
             break;
+        if (status == Z_DATA_ERROR && z.msg && std::strcmp(z.msg, "incorrect data check") == 0) {
+            // Every byte has come out when the check value is read: the data is whole as
+            // far as this stream can tell, and some writers get the value wrong.
+            PdfReportError(0, "PdfFlateDecoder::Decode: Adler-32 check failed.");
+            break;
+        }
         if (status == Z_NEED_DICT || status == Z_DATA_ERROR || status == Z_MEM_ERROR) {
             PdfReportError(status, "ERROR inflate ");
             result = Damaged;

@@ -6,6 +6,8 @@
 class PdfIndirectReference : public PdfObject
 {
 public:
+    static constexpr int ClassKind = KindReference;
+
     PdfIndirectReference(int number, int generation) : PdfObject(KindReference)
     {
         SetObjectNumber(number, generation);

@@ -1,7 +1,7 @@
 #include "PdfJpxDecoder.h"
 
 #include "PdfDataSource.h"
-#include "PdfDecodeLimits.h"
+#include "PdfLimits.h"
 #include "PdfReportError.h"
 
 #include <QByteArray>
@@ -258,17 +258,15 @@ bool fail(const char* message)
 
 } // namespace
 
-PdfDataSource* PdfJpxDecoder::DecodeStream(PdfDataSource* input, bool* complete, Info* info)
+PdfDecodeResult PdfJpxDecoder::DecodeStream(const PdfDataSource& input)
 {
-    auto* output = new PdfDataSource();
-    PdfJpxDecoder decoder(output);
-    const bool done = decoder.Decode(input);
-    output->Close();
-    if (complete)
-        *complete = done;
-    if (info)
-        *info = decoder.GetInfo();
-    return output;
+    PdfDecodeResult result;
+    result.output = std::make_unique<PdfDataSource>();
+    PdfJpxDecoder decoder(result.output.get());
+    result.complete = decoder.Decode(input);
+    result.output->Close();
+    result.image = decoder.GetInfo();
+    return result;
 }
 
 PdfJpxDecoder::PdfJpxDecoder(PdfDataSource* output)
@@ -276,10 +274,11 @@ PdfJpxDecoder::PdfJpxDecoder(PdfDataSource* output)
 {
 }
 
-bool PdfJpxDecoder::Decode(PdfDataSource* input)
+bool PdfJpxDecoder::Decode(const PdfDataSource& input)
 {
-    m_info = Info();
-    MemoryStream memory { reinterpret_cast<const unsigned char*>(input->Bytes()), input->Length(), 0 };
+    m_info = PdfDecodedImageInfo();
+    m_info.valid = true;
+    MemoryStream memory { reinterpret_cast<const unsigned char*>(input.Bytes()), input.Length(), 0 };
     OPJ_CODEC_FORMAT format;
     if (!findCodec(memory.bytes, memory.size, &format))
         return fail("error: cannot load image data");
@@ -304,17 +303,17 @@ bool PdfJpxDecoder::Decode(PdfDataSource* input)
     ImagePtr image(header);
     if (image->numcomps == 0)
         return fail("error: cannot load image data");
-    if (image->numcomps > OPJ_UINT32(kPdfMaxJpxComponents))
+    if (image->numcomps > OPJ_UINT32(PdfLimits::MaxJpxComponents))
         return fail("error: too much components");
     // Refused from the header, before the library allocates its sample buffers.
-    if (outputBytes(image.get(), allComponents(image.get())) > PdfMaxDecodedBytes()
-        || libraryBytes(image.get()) > PdfMaxDecodedBytes())
+    if (outputBytes(image.get(), allComponents(image.get())) > PdfLimits::MaxDecodedBytes()
+        || libraryBytes(image.get()) > PdfLimits::MaxDecodedBytes())
         return fail("PdfJpxDecoder::Decode: Image larger than the decoded size limit.");
     if (!opj_decode(codec.get(), stream.get(), image.get())
         || !opj_end_decompress(codec.get(), stream.get()))
         return fail("error: cannot load image data");
     // A palette may have made more components than the header had.
-    if (image->numcomps == 0 || image->numcomps > OPJ_UINT32(kPdfMaxJpxComponents))
+    if (image->numcomps == 0 || image->numcomps > OPJ_UINT32(PdfLimits::MaxJpxComponents))
         return fail("error: too much components");
     const QVector<int> kept = colourComponents(image.get());
     if (kept.isEmpty())
@@ -323,7 +322,7 @@ bool PdfJpxDecoder::Decode(PdfDataSource* input)
         if (!image->comps[c].data || image->comps[c].w == 0 || image->comps[c].h == 0)
             return fail("error: cannot load image data");
     }
-    if (outputBytes(image.get(), kept) > PdfMaxDecodedBytes())
+    if (outputBytes(image.get(), kept) > PdfLimits::MaxDecodedBytes())
         return fail("PdfJpxDecoder::Decode: Image larger than the decoded size limit.");
     const opj_image_comp_t& ref = image->comps[largestComponent(image.get(), kept)];
     m_info.width = int(ref.w);

@@ -42,8 +42,33 @@ constexpr int MinClassicXRefEntryBytes = 6;
 // Widest field of a cross-reference stream entry accepted, in bytes.
 constexpr int MaxXRefFieldWidth = 8;
 
-// The decoded size of a stream is bounded by PdfMaxDecodedBytes() (PdfDecodeLimits.h),
-// with a test hook to lower it.
+// One cap holds for the decoded size of every stream: Flate and LZW stop when their
+// output reaches it, and the image decoders refuse, before the library decodes anything,
+// an image whose header asks for more. It is not a user setting; tests lower it through
+// SetMaxDecodedBytesForTesting so that a bomb can be shown to stop without allocating
+// 256 MiB. MaxDecodedBytes() is the cap in force.
+constexpr qint64 DefaultMaxDecodedBytes = qint64(256) * 1024 * 1024;
+qint64 MaxDecodedBytes();
+// Sets the cap for the whole process; a value <= 0 restores the default.
+void SetMaxDecodedBytesForTesting(qint64 bytes);
+
+// Components a JPEG 2000 image may declare; more is taken as damage.
+constexpr int MaxJpxComponents = 64;
+
+// Scans a JPEG may have. Each scan of a progressive image passes over the whole image
+// again, and takes only a few bytes: without a bound a small file costs minutes. Real
+// encoders write about a dozen.
+constexpr int MaxJpegScans = 500;
+
+// libjpeg's own working memory for one image, in decoded size caps. A progressive JPEG
+// keeps every coefficient until its last scan, about twice its output, so without this
+// a small file could make the library ask for twice the cap; past it the image fails as
+// a library error.
+constexpr int JpegLibraryMemoryCaps = 1;
+
+// Widest fax image accepted, in pixels (a fax line is 1,728; scans at 1,200 dpi of a
+// wide sheet stay far below).
+constexpr int MaxFaxColumns = 1 << 20;
 
 // Decoded bytes one parser produces over its life: this many times the per-stream cap,
 // plus this many bytes per byte of the file. Without it a small file whose pages name the

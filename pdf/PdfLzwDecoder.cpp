@@ -1,27 +1,23 @@
 #include "PdfLzwDecoder.h"
 
 #include "PdfDataSource.h"
-#include "PdfDecodeLimits.h"
+#include "PdfLimits.h"
 #include "PdfReportError.h"
 
-PdfDataSource* PdfLzwDecoder::DecodeStream(PdfDataSource* input, bool* complete)
+PdfDecodeResult PdfLzwDecoder::DecodeStream(const PdfDataSource& input)
 {
-    auto* output = new PdfDataSource();
+    PdfDecodeResult result;
+    result.output = std::make_unique<PdfDataSource>();
     PdfLzwDecoder decoder;
-    const bool accepted = decoder.Decode(input, output);
-    if (complete)
-        *complete = accepted && decoder.IsComplete();
-    if (!accepted) {
-        delete output;
-        return input;
-    }
-    output->Close();
-    return output;
+    if (!decoder.Decode(&input, result.output.get()))
+        return PdfDecodeResult::Refused();
+    result.output->Close();
+    result.complete = decoder.IsComplete();
+    return result;
 }
 
-bool PdfLzwDecoder::Decode(PdfDataSource* input, PdfDataSource* output)
+bool PdfLzwDecoder::Decode(const PdfDataSource* input, PdfDataSource* output)
 {
-    m_input = input;
     m_output = output;
     m_bytes = reinterpret_cast<const unsigned char*>(input->Bytes());
     m_inputSize = input->Length();
@@ -29,7 +25,7 @@ bool PdfLzwDecoder::Decode(PdfDataSource* input, PdfDataSource* output)
     m_bitBuffer = 0;
     m_bitCount = 0;
     m_written = 0;
-    m_cap = PdfMaxDecodedBytes();
+    m_cap = PdfLimits::MaxDecodedBytes();
     m_complete = true;
     if (m_inputSize >= 2 && m_bytes[0] == 0 && m_bytes[1] == 1) {
         PdfReportError(0, "PdfLzwDecoder::Decode: LZW flavour not supported.");

@@ -5,19 +5,16 @@
 // one, or a first code that needs a previous string. Without a clear code the table
 // stops growing at 4,096 entries and later codes keep using it, as encoders expect.
 
-#include <QtGlobal>
+#include "PdfDecodeResult.h"
 
-class PdfDataSource;
+#include <QtGlobal>
 
 class PdfLzwDecoder
 {
 public:
-    // Decodes input from its first byte (its position is not used or moved; it is never
-    // deleted). Returns a new in-memory source rewound to 0, owned by the caller, or the
-    // input itself when the data is refused (it starts 00 01, a flavour not supported).
-    // *complete (when given) is false after a refusal, a damaged code or the decoded size
-    // cap; the new source then holds what was decoded before.
-    static PdfDataSource* DecodeStream(PdfDataSource* input, bool* complete = nullptr);
+    // The filter step: refused when the data starts 00 01 (a flavour not supported);
+    // otherwise what was decoded, incomplete after a damaged code or the decoded size cap.
+    static PdfDecodeResult DecodeStream(const PdfDataSource& input);
 
     PdfLzwDecoder() = default;
     virtual ~PdfLzwDecoder() = default;
@@ -25,7 +22,7 @@ public:
     PdfLzwDecoder& operator=(const PdfLzwDecoder&) = delete;
 
     // Appends the decoded bytes to output; false when the data is refused.
-    bool Decode(PdfDataSource* input, PdfDataSource* output);
+    bool Decode(const PdfDataSource* input, PdfDataSource* output);
     // After Decode: whether the data decoded to its end-of-data code or end.
     bool IsComplete() const { return m_complete; }
 
@@ -42,7 +39,6 @@ private:
     void AddEntry(int code, int byte);
     void Stop(const char* message);
 
-    PdfDataSource* m_input = nullptr;    // not owned
     PdfDataSource* m_output = nullptr;   // not owned
     const unsigned char* m_bytes = nullptr;
     qint64 m_inputSize = 0;

@@ -8,6 +8,8 @@
 class PdfName : public PdfObject
 {
 public:
+    static constexpr int ClassKind = KindName;
+
     PdfName() : PdfObject(KindName) {}
     explicit PdfName(const QString& text) : PdfObject(KindName), m_text(text) {}
     const QString& Text() const { return m_text; }
@@ -15,3 +17,10 @@ public:
 private:
     QString m_text;
 };
+
+// Whether the object is the name text (without the "/").
+inline bool PdfIsName(const PdfObject* object, const char* text)
+{
+    const auto* name = PdfObjectCast<PdfName>(object);
+    return name && name->Text() == QLatin1String(text);
+}

@@ -5,5 +5,7 @@
 class PdfNull : public PdfObject
 {
 public:
+    static constexpr int ClassKind = KindNull;
+
     PdfNull() : PdfObject(KindNull) {}
 };

@@ -7,6 +7,8 @@
 class PdfNumber : public PdfObject
 {
 public:
+    static constexpr int ClassKind = KindNumber;
+
     // The parser's constructor: the written form, read with a point as the decimal
     // separator whatever the locale; 0 when the text is no number.
     explicit PdfNumber(const QString& text);

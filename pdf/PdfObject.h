@@ -1,7 +1,7 @@
 #pragma once
 // The PDF object model: a small closed family with a kind tag in the base class.
-// Code that handles an object tests Kind() and then treats the pointer as that kind's
-// class; there is no RTTI and no visitor. An object knows nothing of the file:
+// Code that handles an object asks PdfObjectCast for the class it expects, which checks
+// the tag (each class names its kind as ClassKind); there is no RTTI and no visitor. An object knows nothing of the file:
 // resolving references is PdfParser's business.
 //
 // Ownership: arrays own their items, dictionaries their values, streams their
@@ -50,3 +50,16 @@ private:
     int m_generation = -1;
     bool m_temporary = false;
 };
+
+// The object as class T when its kind tag is T's; null for another kind or no object.
+template <class T>
+T* PdfObjectCast(PdfObject* object)
+{
+    return object && object->Kind() == T::ClassKind ? static_cast<T*>(object) : nullptr;
+}
+
+template <class T>
+const T* PdfObjectCast(const PdfObject* object)
+{
+    return object && object->Kind() == T::ClassKind ? static_cast<const T*>(object) : nullptr;
+}

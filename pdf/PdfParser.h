@@ -2,6 +2,11 @@
 // An open PDF file: its cross-reference data, trailer, catalog and page tree, the one way
 // to resolve an indirect reference and to get a stream's decoded bytes.
 //
+// The code is split by aspect: PdfParser.cpp loads (header, chain, security, catalog),
+// PdfParserXRef.cpp reads the cross-reference chain, PdfParserObjects.cpp parses objects
+// and object streams, PdfParserPages.cpp walks the page tree and answers for pages; the
+// filter chain is a class of its own (PdfFilterChain).
+//
 // Ownership: resolving a reference parses the object anew and hands out a fresh object
 // marked temporary, which the caller deletes (PdfObjectHolder does it); a direct object
 // returned by ResolveReference stays owned by its container. Only object streams are
@@ -26,6 +31,7 @@
 #include "PdfDataSource.h"
 #include "PdfDecryptor.h"
 #include "PdfInfo.h"
+#include "PdfObjectHolder.h"
 #include "PdfXRefEntry.h"
 
 #include <QByteArray>
@@ -42,6 +48,7 @@
 
 class PdfArray;
 class PdfDictionary;
+class PdfFilterChain;
 class PdfObject;
 class PdfStream;
 class PdfTokenizer;
@@ -81,20 +88,45 @@ public:
     PdfObject* ResolveReference(PdfObject* object);
     PdfObject* ParseSingleObject(int objectNumber);
 
-    // Stream contents: fills the stream's data with its decoded bytes.
+    // The object whose text is being parsed: its strings and its stream data are
+    // decrypted with this pair when decrypt is set.
+    struct ObjectIdentity
+    {
+        int number = 0;
+        int generation = 0;
+        bool decrypt = false;
+    };
+
+    // Stream contents: fills the stream's data with its decoded bytes (decrypted, in an
+    // encrypted file, with the stream's own number and generation).
     void GetStreamBytes(PdfStream* stream);
-    void ReadRawStream(PdfStream* stream);
+    void ReadRawStream(PdfStream* stream, const ObjectIdentity& identity);
 
     // Pages: indices count from 0, GetPageIndex's page numbers from 1 (-1 none).
     int GetPageCount() const { return int(m_pages.size()); }
     PdfDictionary* GetPage(int pageIndex) const;
     int GetPageIndex(int objectNumber) const;
     int GetPageRotate(int pageIndex);
-    std::optional<QVector<double>> GetPageCropBox(int pageIndex);
-    std::optional<QVector<double>> GetPageMediaBox(int pageIndex);
-    std::optional<QVector<double>> GetPageArtBox(int pageIndex);
-    std::optional<QVector<double>> GetPageTrimBox(int pageIndex);
-    std::optional<QVector<double>> GetPageBleedBox(int pageIndex);
+    std::optional<QVector<double>> GetPageMediaBox(int pageIndex)
+    {
+        return GetPageBox(pageIndex, QStringLiteral("MediaBox"));
+    }
+    std::optional<QVector<double>> GetPageCropBox(int pageIndex)
+    {
+        return GetPageBox(pageIndex, QStringLiteral("CropBox"));
+    }
+    std::optional<QVector<double>> GetPageArtBox(int pageIndex)
+    {
+        return GetPageBox(pageIndex, QStringLiteral("ArtBox"));
+    }
+    std::optional<QVector<double>> GetPageTrimBox(int pageIndex)
+    {
+        return GetPageBox(pageIndex, QStringLiteral("TrimBox"));
+    }
+    std::optional<QVector<double>> GetPageBleedBox(int pageIndex)
+    {
+        return GetPageBox(pageIndex, QStringLiteral("BleedBox"));
+    }
     PdfObject* GetPageResources(int pageIndex);
     PdfObject* GetPageAnnots(int pageIndex);
     void GetPageContents(int pageIndex, QVector<PdfObject*>& contents);
@@ -105,68 +137,63 @@ public:
     PdfObject* GetDests();
     bool ReadInfo(PdfInfo& info);
 
-    // Decoders of the filter chain: input read from 0 and never destroyed; the result is
-    // a new source (the caller's), the input itself, or null when nothing was decoded.
-    // *complete (when given) says whether the step decoded all of its data.
-    PdfDataSource* FlateDecode(PdfDataSource* input, bool* complete = nullptr);
-    PdfDataSource* DecodePredictor(PdfDataSource* input, PdfObject* parameters, bool* complete = nullptr);
-
     // Parsing at the current tokenizer position (file syntax).
-    PdfObject* ParseObject();
+    PdfObject* ParseObject(const ObjectIdentity& identity);
 
 private:
     void init();
     bool Load();
     bool ParseXRef();
-    PdfDictionary* readXRefStreamAt(qint64 offset);
-    PdfDictionary* ParseXRefSection();
-    void readHybridStreams(qint64 offset);
+    PdfDictionary* ParseXRefStream(qint64 offset);
+    // readSections: the offsets of the sections this chain has read.
+    PdfDictionary* ParseXRefSection(QSet<qint64>& readSections);
+    void readHybridStreams(qint64 offset, QSet<qint64>& readSections);
+    // Sets an entry not set yet; false when it was set (by a newer section).
+    bool fillEntry(qint64 objectNumber, const PdfXRefEntry& entry);
     void ResizeXRef(qint64 n);
     bool SetupDecryptor();
     int decrypt(char* bytes, int length, int objectNumber, int generation, PdfDecryptor::Target target);
     bool isStoredInClear(const PdfStream* stream) const;
 
-    PdfObject* ParseDictionary();
-    PdfObject* ParseArray();
-    PdfObject* parseValue();
+    bool nestingExceeded();
+    PdfObject* ParseDictionary(const ObjectIdentity& identity);
+    PdfObject* ParseArray(const ObjectIdentity& identity);
+    PdfObject* parseValue(const ObjectIdentity& identity);
     PdfObject* parseIndirectAt(qint64 offset);
-    PdfObject* ParseOneObjStm(PdfStream* stream, int index);
+    PdfObject* ParseOneObjStm(PdfStream* stream, int objectNumber, int index);
+    // Reads the header's count pairs into the stream; false (remembered) when it cannot.
+    bool readObjStmIndex(PdfStream* stream, PdfTokenizer& tokenizer, int first, int count);
     PdfStream* lookupObjectStream(int streamNumber, std::unique_ptr<PdfStream>& uncached);
 
+    bool readPageTree(PdfDictionary* catalog);
     // number: the reference the node was resolved through (-1 for a node written directly).
     bool ParsePageTree(PdfDictionary* node, int depth, int number);
     PdfObject* findInherited(PdfDictionary* page, const QString& key);
     PdfObject* resolveAncestor(PdfObject* parent, bool& cached);
+    // Damage met by parses so far (the parser's own findings and its tokenizers'): a parse
+    // that leaves it unchanged read its bytes cleanly.
+    int parseDamage() const;
+    void reportParseDamage(int code, const char* message);
+    // The inherited box; a missing crop box is the media box, a missing art, trim or
+    // bleed box the crop box.
+    std::optional<QVector<double>> GetPageBox(int pageIndex, const QString& key);
     int GetInheritedRotate(PdfDictionary* page);
     std::optional<QVector<double>> GetInheritedBox(PdfDictionary* page, const QString& key);
     PdfObject* GetInheritedResources(PdfDictionary* page);
     void CollectContents(PdfObject* object, QVector<PdfObject*>& contents, QSet<int>& arrays, int depth,
         QVector<int>* referenceNumbers);
 
-    // One filter step over input: the decoder's result, or null for an unsupported filter.
-    // complete is cleared when the step decoded only part of its data, or none.
-    PdfDataSource* runFilter(const QString& name, PdfDataSource* input, PdfObject* parameters, bool hasParameters,
-                             PdfStream* stream, bool& complete);
-    PdfDataSource* LZWDecode(PdfDataSource* input, bool* complete);
-    PdfDataSource* ASCIIHexDecode(PdfDataSource* input, bool* complete);
-    PdfDataSource* ASCII85Decode(PdfDataSource* input, bool* complete);
-    PdfDataSource* DCTDecode(PdfDataSource* input, PdfStream* stream, bool* complete);
-    PdfDataSource* JPXDecode(PdfDataSource* input, PdfStream* stream, bool* complete);
-    // The image's /Height stands in for a missing /Rows.
-    PdfDataSource* CCITTFaxDecode(PdfDataSource* input, PdfObject* parameters, PdfStream* stream, bool* complete);
-    PdfDataSource* reportUnsupportedFilter(const QString& name);
-    qint64 decodeBudget() const;
-
     QString m_fileName;
     QString m_password;
     QString m_version;
     qint64 m_fileSize = 0;
     PdfDataSource m_file;
+    std::unique_ptr<PdfFilterChain> m_filterChain;
     std::unique_ptr<PdfTokenizer> m_fileTokenizer;
     PdfTokenizer* m_tokenizer = nullptr;   // not owned: the file's, or an object stream's during a lookup
     std::unique_ptr<PdfTokenizer> m_objStmTokenizer;   // reused by object-stream lookups
     std::unique_ptr<PdfDictionary> m_trailer;
-    PdfObject* m_catalog = nullptr;         // deleted when temporary
+    PdfObjectHolder m_catalog;
     std::vector<std::unique_ptr<PdfDictionary>> m_pages;
     QSet<int> m_walkedPageNodes;            // Pages nodes walked, by the number of their reference
     QSet<int> m_walkedKidsArrays;           // /Kids arrays walked, by the number of their reference
@@ -174,16 +201,13 @@ private:
     // same bytes parse to the same node, so inherited lookups need not parse it again.
     std::map<int, std::unique_ptr<PdfDictionary>> m_ancestors;
     int m_ancestorObjects = 0;
-    QSet<qint64>* m_readSectionOffsets = nullptr;   // while the chain is read: sections already read
     std::vector<PdfXRefEntry> m_entries;
     std::map<int, std::unique_ptr<PdfStream>> m_objectStreams;
     QSet<int> m_badObjectStreams;
     std::vector<int> m_parsing;             // objects being parsed: re-entry resolves to none
     int m_nestedParses = 0;                 // parses beneath the outermost one in m_parsing
-    qint64 m_decodedBytes = 0;              // what the filter chains produced so far
+    int m_parseDamage = 0;                  // see parseDamage()
     qint64 m_cachedObjectStreamBytes = 0;
-    int m_currentNumber = 0;
-    int m_currentGeneration = 0;
     int m_nestingDepth = 0;
     bool m_nestingExceeded = false;
     bool m_loaded = false;

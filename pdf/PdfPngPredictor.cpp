@@ -22,7 +22,24 @@ unsigned char paeth(int left, int up, int upLeft)
 
 }
 
-QByteArray PdfPngPredictor::Decode(const char* bytes, qint64 count, qint64 rowLength, int bytesPerPixel)
+PdfDecodeResult PdfPngPredictor::DecodeStream(const PdfDataSource& input, const PdfPredictorParameters& parameters)
+{
+    qint64 rowLength = 0;
+    qint64 bytesPerPixel = 0;
+    if (!parameters.RowGeometry(rowLength, bytesPerPixel)) {
+        PdfReportError(0, "PdfParser::DecodePredictor: Row width out of range.");
+        return PdfDecodeResult::Refused();
+    }
+    // Data that ends inside a row, or a row that cannot be undone, does not give the image
+    // its parameters describe: what could be undone is kept, and flagged.
+    bool rowsUndone = true;
+    const QByteArray output = Decode(input.Bytes(), input.Length(), rowLength, int(bytesPerPixel), &rowsUndone);
+    const bool wholeRows = input.Length() % (rowLength + 1) == 0;
+    return PdfDecodeResult::Decoded(output, wholeRows && rowsUndone);
+}
+
+QByteArray PdfPngPredictor::Decode(const char* bytes, qint64 count, qint64 rowLength, int bytesPerPixel,
+                                   bool* rowsUndone)
 {
     QByteArray output;
     if (rowLength < 1 || count < rowLength + 1)
@@ -49,8 +66,11 @@ QByteArray PdfPngPredictor::Decode(const char* bytes, qint64 count, qint64 rowLe
             default: row[i] = static_cast<unsigned char>(raw); break;
             }
         }
-        if (tag > 4)
+        if (tag > 4) {
             PdfReportError(tag, "PdfParser::DecodePredictor: PNG filter unknown.");
+            if (rowsUndone)
+                *rowsUndone = false;
+        }
         in += rowLength;
         std::copy(row, row + rowLength, previous.begin());
     }

@@ -4,19 +4,16 @@
 
 namespace {
 std::atomic<PdfErrorSink*> g_sink { nullptr };
-thread_local quint64 t_count = 0;
 }
 
 void PdfReportError(int code, const QString& message)
 {
-    ++t_count;
     if (PdfErrorSink* sink = g_sink.load(std::memory_order_acquire))
         sink->Report(code, message);
 }
 
 void PdfReportError(int code, const char* message)
 {
-    ++t_count;
     // Building the QString costs a little; skip it when nobody listens.
     if (PdfErrorSink* sink = g_sink.load(std::memory_order_acquire))
         sink->Report(code, QString::fromLatin1(message));
@@ -25,9 +22,4 @@ void PdfReportError(int code, const char* message)
 PdfErrorSink* PdfSetErrorSink(PdfErrorSink* sink)
 {
     return g_sink.exchange(sink, std::memory_order_acq_rel);
-}
-
-quint64 PdfReportErrorCount()
-{
-    return t_count;
 }

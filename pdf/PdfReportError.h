@@ -16,10 +16,6 @@ public:
 void PdfReportError(int code, const QString& message);
 void PdfReportError(int code, const char* message);
 
-// Messages sent so far by the calling thread, listened to or not: a cache can tell a
-// read that reported nothing from one that did.
-quint64 PdfReportErrorCount();
-
 // Installs a sink for the whole process and returns the previous one (null = discard).
 // The sink is borrowed, not owned.
 PdfErrorSink* PdfSetErrorSink(PdfErrorSink* sink);

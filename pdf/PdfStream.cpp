@@ -32,8 +32,9 @@ PdfDataSource* PdfStream::TakeData()
     return m_data.release();
 }
 
-void PdfStream::SetOffsets(const QVector<int>& offsets)
+void PdfStream::SetObjStmIndex(const QVector<int>& numbers, const QVector<int>& offsets)
 {
+    m_objStmNumbers = numbers;
     m_offsets = offsets;
     m_offsetsParsed = true;
 }
@@ -54,4 +55,14 @@ int PdfStream::GetInt(const QString& key, const QString& secondKey) const
 int PdfStream::GetObjStmOffset(int index) const
 {
     return unsigned(index) < unsigned(m_offsets.size()) ? m_offsets[index] : -1;
+}
+
+int PdfStream::GetObjStmNumber(int index) const
+{
+    return unsigned(index) < unsigned(m_objStmNumbers.size()) ? m_objStmNumbers[index] : -1;
+}
+
+int PdfStream::FindObjStmIndex(int objectNumber) const
+{
+    return m_objStmNumbers.indexOf(objectNumber);
 }

@@ -8,6 +8,8 @@
 class PdfString : public PdfObject
 {
 public:
+    static constexpr int ClassKind = KindString;
+
     // The parser's constructor: the raw bytes; the text is derived once, here.
     PdfString(const char* bytes, int length);
     // From a text: its Latin-1 bytes, "?" for characters beyond Latin-1.

@@ -217,7 +217,7 @@ bool PdfTokenizer::readToken(qint64& pos)
         }
         if (pos < v.length)
             ++pos;   // the byte after it is consumed
-        PdfReportError(0, "PdfTokenizer::NextToken: '>' not expected.");
+        reportError("PdfTokenizer::NextToken: '>' not expected.");
         return false;
     case '[':
         m_kind = TokenArrayBegin;
@@ -259,7 +259,7 @@ bool PdfTokenizer::readLiteralString(qint64& pos)
     for (;;) {
         const int c = v.at(pos);
         if (c < 0) {
-            PdfReportError(0, kErrorReadingString);
+            reportError(kErrorReadingString);
             return false;
         }
         ++pos;
@@ -275,7 +275,7 @@ bool PdfTokenizer::readLiteralString(qint64& pos)
             // CR and CR LF inside a string both become LF.
             const int next = v.at(pos);
             if (next < 0) {
-                PdfReportError(0, kErrorReadingString);
+                reportError(kErrorReadingString);
                 return false;
             }
             if (next == 10)
@@ -284,7 +284,7 @@ bool PdfTokenizer::readLiteralString(qint64& pos)
         } else if (c == '\\') {
             const int e = v.at(pos);
             if (e < 0) {
-                PdfReportError(0, kErrorReadingString);
+                reportError(kErrorReadingString);
                 return false;
             }
             ++pos;
@@ -330,7 +330,7 @@ bool PdfTokenizer::readHexString(qint64& pos)
             break;
         const int value = HexValue(c);
         if (value < 0) {
-            PdfReportError(0, kErrorReadingString);
+            reportError(kErrorReadingString);
             return false;
         }
         if (high < 0) {
@@ -357,7 +357,7 @@ bool PdfTokenizer::nextNonComment()
 bool PdfTokenizer::NextValidToken()
 {
     if (!nextNonComment()) {
-        PdfReportError(0, "PdfTokenizer::NextValidToken: Unexpected end of file.");
+        reportError("PdfTokenizer::NextValidToken: Unexpected end of file.");
         return false;
     }
     if (m_kind != TokenNumber)
@@ -388,14 +388,14 @@ bool PdfTokenizer::NextValidToken()
     };
 
     if (!nextNonComment()) {
-        PdfReportError(0, "PdfTokenizer::NextValidToken: Unexpected end of file.");
+        reportError("PdfTokenizer::NextValidToken: Unexpected end of file.");
         return returnFirst(false);
     }
     if (m_kind != TokenNumber)
         return returnFirst(true);
     const int generation = GetTextAsInt();
     if (!nextNonComment()) {
-        PdfReportError(0, "PdfTokenizer::NextValidToken: Unexpected end of file.");
+        reportError("PdfTokenizer::NextValidToken: Unexpected end of file.");
         return returnFirst(false);
     }
     if (m_kind == TokenKeyword && m_text == "R") {
@@ -457,10 +457,14 @@ QString PdfTokenizer::ReadHeader()
     while (end < length && bytes[end] != '\0')
         ++end;
     const QByteArray text = QByteArray::fromRawData(bytes, end);
-    const int index = text.indexOf("%PDF-1.");
+    // PDF 1.x and 2.0 (ISO 32000-2) files: the first "%PDF-" followed by a major
+    // version this reader knows.
+    int index = text.indexOf("%PDF-");
+    while (index >= 0 && !text.mid(index + 5, 2).startsWith("1.") && !text.mid(index + 5, 2).startsWith("2."))
+        index = text.indexOf("%PDF-", index + 1);
     if (index < 0) {
         m_source->Seek(0);
-        PdfReportError(0, "PdfTokenizer::GetStartXref: PDF header signature not found.");
+        reportError("PdfTokenizer::GetStartXref: PDF header signature not found.");
         return QString();
     }
     m_source->Seek(index);
@@ -476,8 +480,14 @@ qint64 PdfTokenizer::GetStartXRef()
     // older revision's "startxref" in it too.
     const int index = window.lastIndexOf("startxref");
     if (index < 0) {
-        PdfReportError(0, "PdfTokenizer::GetStartXRef: PDF startxref not found.");
+        reportError("PdfTokenizer::GetStartXRef: PDF startxref not found.");
         return -1;
     }
     return start + index;
+}
+
+void PdfTokenizer::reportError(const char* message)
+{
+    ++m_errorCount;
+    PdfReportError(0, message);
 }

@@ -77,7 +77,11 @@ public:
     static bool IsTokenEnd(int c) { return c < 0 || IsWhitespace(c) || IsDelimiter(c); }
     static int HexValue(int c);
 
+    // Damage the tokenizer has reported so far (each one with a message).
+    int ErrorCount() const { return m_errorCount; }
+
 private:
+    void reportError(const char* message);
     bool readToken(qint64& pos);
     bool readLiteralString(qint64& pos);
     bool readHexString(qint64& pos);
@@ -106,4 +110,5 @@ private:
     int m_referenceNumber = 0;
     int m_referenceGeneration = 0;
     bool m_hex = false;
+    int m_errorCount = 0;
 };

@@ -2,20 +2,25 @@
 
 #include <QtGlobal>
 
-// One cross-reference entry per object number. Type -1 not set by any section, 0 free,
-// 1 in use at a file offset, 2 stored in an object stream.
-// Type 1: offset = file offset of "n g obj", generation = generation.
-// Type 2: offset = index inside the object stream, generation = the object stream's number.
-// Type 0: offset -1, generation 0.
+// One cross-reference entry per object number, of one of four kinds:
+// TypeInUse: offset = file offset of "n g obj", generation = generation.
+// TypeCompressed: offset = index inside the object stream, generation = the object
+//   stream's number.
+// TypeFree: offset -1, generation 0.
+// TypeNotSet: no section named the object.
 // An entry counts as set (an older section never overwrites it) once its offset or its
 // generation is not 0, whatever its type.
 struct PdfXRefEntry
 {
-    int type = -1;
+    enum Type { TypeNotSet = -1, TypeFree = 0, TypeInUse = 1, TypeCompressed = 2 };
+
+    int type = TypeNotSet;
     qint64 offset = 0;
     int generation = 0;
 
     bool IsSet() const { return offset != 0 || generation != 0; }
+    // The entry names an object that can be read (in the file or in an object stream).
+    bool HoldsObject() const { return type == TypeInUse || type == TypeCompressed; }
     bool operator==(const PdfXRefEntry& other) const
     {
         return type == other.type && offset == other.offset && generation == other.generation;

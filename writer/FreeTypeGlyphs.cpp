@@ -143,7 +143,7 @@ private:
 int ftSetEmSize(FT_Face face)
 {
     if (!face)
-        return PdfWriterLimits::kFallbackEmSquare;
+        return PdfWriterLimits::FallbackEmSquare;
     if (FT_IS_SCALABLE(face)) {
         const FT_F26Dot6 em = FT_F26Dot6(std::max<int>(face->units_per_EM, 1)) * 64;
         FT_Set_Char_Size(face, em, em, 0, 0);
@@ -159,7 +159,7 @@ int ftSetEmSize(FT_Face face)
         return face->units_per_EM;
     if (face->size && face->size->metrics.y_ppem > 0)
         return face->size->metrics.y_ppem;
-    return PdfWriterLimits::kFallbackEmSquare;
+    return PdfWriterLimits::FallbackEmSquare;
 }
 
 bool ftAddGlyphToPath(FT_Face face, int glyphId, QPainterPath* path, FtGlyphMetrics* metrics)
@@ -214,7 +214,7 @@ void ftAddBitmapToPath(int x0, int y0, const unsigned char* bits, int bytesPerRo
                        int height, QPainterPath* path)
 {
     if (!bits || width <= 0 || height <= 0
-        || qint64(width) * height > PdfWriterLimits::kMaxTracedBitmapPixels
+        || qint64(width) * height > PdfWriterLimits::MaxTracedBitmapPixels
         || qint64(std::abs(bytesPerRow)) * 8 < width)
         return;
     BitmapTracer(bits, bytesPerRow, width, height).trace(x0, y0, path);
@@ -234,7 +234,7 @@ QByteArray ftGetSfntTable(FT_Face face, quint32 tag)
 {
     unsigned long length = 0;
     if (!ftLoadSfntTable(face, tag, nullptr, &length) || length == 0
-        || length > quint64(PdfWriterLimits::kMaxCopiedTableBytes))
+        || length > quint64(PdfWriterLimits::MaxCopiedTableBytes))
         return QByteArray();
     QByteArray data(int(length), Qt::Uninitialized);
     if (!ftLoadSfntTable(face, tag, reinterpret_cast<unsigned char*>(data.data()), &length)

@@ -38,14 +38,14 @@ PdfByteStream& PdfByteStream::writeBytes(const char* bytes, int length)
 
 PdfByteStream& PdfByteStream::writeInt(int value)
 {
-    char buffer[pdfNumberBufferSize];
+    char buffer[PdfWriterLimits::NumberBufferSize];
     m_target->append(buffer, pdfIntToString(value, buffer));
     return *this;
 }
 
 PdfByteStream& PdfByteStream::writeReal(double value)
 {
-    char buffer[pdfNumberBufferSize];
+    char buffer[PdfWriterLimits::NumberBufferSize];
     m_target->append(buffer, pdfRealToString(value, buffer));
     return *this;
 }

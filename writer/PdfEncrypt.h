@@ -1,6 +1,7 @@
 #pragma once
 // The writer's Standard security handler: the /O, /U and /P values, the file key and the
-// per-object keys, and the encryption of every string and stream of the file.
+// per-object keys (their arithmetic is PdfStandardSecurity's, shared with the reader),
+// and the encryption of every string and stream of the file.
 //
 // Revisions 2 and 3 use RC4, whose output has the input's length, so strings and streams
 // are encrypted in place. Revision 4 uses AES-128 in CBC mode: the output is a fresh
@@ -22,8 +23,6 @@ class PdfRc4;
 class PdfEncrypt
 {
 public:
-    static constexpr int PaddedPasswordSize = 32;
-
     // keyBits is rounded down to a multiple of 8 and kept within 40 to 128; revision 4
     // always takes 128 bits, any revision but 3 and 4 becomes 2 with 40 bits.
     PdfEncrypt(int revision, int keyBits);
@@ -56,12 +55,6 @@ public:
     QByteArray ObjectKey(int object, int generation) const;
 
 private:
-    static QByteArray PadPassword(const QByteArray& password);
-    QByteArray ComputeOwnerKey(const QByteArray& userPad, const QByteArray& ownerPad) const;
-    QByteArray ComputeEncryptionKey(const QByteArray& userPad) const;
-    QByteArray ComputeUserKey() const;
-    QByteArray HashRepeatedly(QByteArray digest) const;
-    static QByteArray Rc4Passes(const QByteArray& key, QByteArray data);
     void Rc4(const QByteArray& key, unsigned char* data, int length);
     int AesEncrypt(const QByteArray& key, unsigned char* data, int length);
 

@@ -1,5 +1,7 @@
 #include "PdfImageEncoder.h"
 
+#include "PdfWriterLimits.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
@@ -20,7 +22,8 @@ PdfEncodedImage PdfImageEncoder::encode(const QImage& image, bool jpegAllowed, i
     // One alpha byte per pixel, and three sample bytes per pixel when not JPEG.
     const qint64 pixels = qint64(image.width()) * image.height();
     const bool jpeg = jpegAllowed && jpegWriterAvailable();
-    if (pixels > maxBufferBytes || (!jpeg && 3 * pixels > maxBufferBytes))
+    const qint64 cap = PdfWriterLimits::MaxImageBufferBytes;
+    if (pixels > cap || (!jpeg && 3 * pixels > cap))
         return PdfEncodedImage();
     QImage converted = image;
     if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32)
@@ -37,7 +40,7 @@ PdfEncodedImage PdfImageEncoder::encode(const QImage& image, bool jpegAllowed, i
     if (encoded.jpeg)
         encoded.samples = jpegSamples(converted, jpegQuality);
     if (encoded.samples.isEmpty()) {   // no JPEG, or the JPEG writer failed
-        if (3 * pixels > maxBufferBytes)
+        if (3 * pixels > PdfWriterLimits::MaxImageBufferBytes)
             return PdfEncodedImage();
         encoded.jpeg = false;
         encoded.samples = rgbSamples(converted);
@@ -54,7 +57,7 @@ PdfEncodedImage PdfImageEncoder::encodeStencil(const QImage& image)
     encoded.height = msb.height();
     encoded.stencil = true;
     const int rowBytes = (msb.width() + 7) / 8;
-    if (msb.isNull() || qint64(rowBytes) * msb.height() > maxBufferBytes)
+    if (msb.isNull() || qint64(rowBytes) * msb.height() > PdfWriterLimits::MaxImageBufferBytes)
         return PdfEncodedImage();
     encoded.samples.resize(rowBytes * msb.height());
     for (int y = 0; y < msb.height(); ++y)

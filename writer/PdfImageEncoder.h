@@ -24,11 +24,9 @@ struct PdfEncodedImage
 class PdfImageEncoder
 {
 public:
-    // The largest byte array Qt allocates (its header takes the rest of the int range).
-    static constexpr qint64 maxBufferBytes = 0x7FFFFFFF - 64;
-
     static bool jpegWriterAvailable();
-    // No samples when the image cannot be carried in byte arrays of maxBufferBytes, or
+    // No samples when the image cannot be carried in byte arrays of
+    // PdfWriterLimits::MaxImageBufferBytes, or
     // cannot be converted to RGB.
     static PdfEncodedImage encode(const QImage& image, bool jpegAllowed, int jpegQuality);
 

@@ -98,7 +98,7 @@ int pdfShortRealToString(float value, char* buffer)
     const QByteArray fixed = PdfNumberText::FormatFixed(double(value));
     int length = fixed.indexOf('.');
     length = length < 0 ? fixed.size() : qMin(fixed.size(), length + 3);
-    length = qMin(length, pdfNumberBufferSize - 2);
+    length = qMin(length, PdfWriterLimits::NumberBufferSize - 2);
     std::memcpy(buffer, fixed.constData(), size_t(length));
     buffer[length++] = ' ';
     buffer[length] = '\0';
@@ -149,12 +149,12 @@ QByteArray pdfGenerateMatrix(const QTransform& matrix)
 
 QByteArray pdfInt(int value)
 {
-    char buffer[pdfNumberBufferSize];
+    char buffer[PdfWriterLimits::NumberBufferSize];
     return QByteArray(buffer, pdfIntToString(value, buffer));
 }
 
 QByteArray pdfReal(double value)
 {
-    char buffer[pdfNumberBufferSize];
+    char buffer[PdfWriterLimits::NumberBufferSize];
     return QByteArray(buffer, pdfRealToString(value, buffer));
 }

@@ -1,14 +1,15 @@
 #pragma once
 // The number forms every writer object uses. They never go through printf's "%f" or
 // "%g" with the user's locale: a decimal comma would break the file. Each writer fills
-// a caller's buffer of at least pdfNumberBufferSize bytes and returns the length; the
-// text always ends in one blank so that numbers can follow each other directly.
+// a caller's buffer of at least PdfWriterLimits::NumberBufferSize bytes and returns the
+// length; the text always ends in one blank so that numbers can follow each other
+// directly.
+
+#include "PdfWriterLimits.h"
 
 #include <QByteArray>
 
 class QTransform;
-
-constexpr int pdfNumberBufferSize = 256;
 
 // Decimal digits, "-" before a negative value.
 int pdfIntToString(int value, char* buffer);

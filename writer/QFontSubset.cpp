@@ -23,7 +23,7 @@ constexpr int kMinRangeLength = 10;
 
 QByteArray hex16(int value)
 {
-    char buffer[pdfNumberBufferSize];
+    char buffer[PdfWriterLimits::NumberBufferSize];
     return QByteArray(buffer, pdfHex16(unsigned(value), buffer));
 }
 
@@ -149,7 +149,7 @@ int QFontSubset::addGlyph(int glyphId, int unicode)
     const auto found = m_subsetIndex.constFind(glyphId);
     if (found != m_subsetIndex.constEnd())
         return found.value();
-    if (m_glyphIndices.size() >= PdfWriterLimits::kMaxSubsetGlyphs)
+    if (m_glyphIndices.size() >= PdfWriterLimits::MaxSubsetGlyphs)
         return 0;
     const int index = m_glyphIndices.size();
     m_glyphIndices.append(glyphId);

@@ -4,6 +4,7 @@
 #include "PdfNumberForms.h"
 #include "PdfPasswordBytes.h"
 #include "PdfStringForms.h"
+#include "PdfWriterLimits.h"
 #include "QFontSubset.h"
 
 #include <QBrush>
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr int formatBufferSize = 10000;
 constexpr int documentIdSize = 16;
 constexpr int encryptionRevision = 3;
 constexpr int encryptionKeyBits = 128;
@@ -116,13 +116,13 @@ void QPdfStream::writeRaw(const QByteArray& bytes)
 
 void QPdfStream::xprintf(const char* format, ...)
 {
-    char buffer[formatBufferSize];
+    char buffer[PdfWriterLimits::FormatBufferSize];
     va_list args;
     va_start(args, format);
     const int length = std::vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
     if (length > 0)
-        writeBytes(buffer, qMin(length, formatBufferSize - 1));
+        writeBytes(buffer, qMin(length, PdfWriterLimits::FormatBufferSize - 1));
 }
 
 int QPdfStream::addXrefEntry(int object, bool writeHeader)
@@ -172,7 +172,7 @@ void QPdfStream::printByteString(const QString& text, int object)
 
 int QPdfStream::writeCompressed(const QByteArray& data, int object)
 {
-    if (!m_deflater.deflate(data, PdfImageEncoder::maxBufferBytes, &m_compressed)) {
+    if (!m_deflater.deflate(data, PdfWriterLimits::MaxImageBufferBytes, &m_compressed)) {
         recordError(QStringLiteral("QPdfStream::writeCompressed: Error in compress()"));
         return 0;
     }

@@ -32,7 +32,7 @@ namespace {
 // The value a reader gets back from the real form of v.
 double writtenReal(double v)
 {
-    char buffer[pdfNumberBufferSize];
+    char buffer[PdfWriterLimits::NumberBufferSize];
     pdfRealToString(v, buffer);
     return std::strtod(buffer, nullptr);
 }
@@ -41,14 +41,14 @@ qint64 toHundredths(double textSpaceValue)
 {
     if (!std::isfinite(textSpaceValue))
         return 0;
-    const double bound = PdfWriterLimits::kMaxTextSpaceCoordinate;
+    const double bound = PdfWriterLimits::MaxTextSpaceCoordinate;
     return std::llround(std::clamp(textSpaceValue, -bound, bound) * 100.0);
 }
 
 // Appends "x y Td<XXXX>Tj\n" (with a blank after Td for a run's first glyph).
 void appendGlyphStep(PdfByteStream& content, qint64 dx, qint64 dy, bool first, int index)
 {
-    char buffer[3 * pdfNumberBufferSize];
+    char buffer[3 * PdfWriterLimits::NumberBufferSize];
     int length = pdfHundredthsToString(dx, buffer);
     length += pdfHundredthsToString(dy, buffer + length);
     const char* td = first ? " Td <" : " Td<";
@@ -105,7 +105,7 @@ void QPdfStream::drawTextRun(const QPointF& origin, const QVector<int>& glyphIds
     const double tc = writtenReal(c);
     const double td = writtenReal(-std::fabs(double(d)));
     const double determinant = ta * td - tb * tc;
-    if (!std::isfinite(determinant) || std::fabs(determinant) < PdfWriterLimits::kMinTextMatrixDeterminant)
+    if (!std::isfinite(determinant) || std::fabs(determinant) < PdfWriterLimits::MinTextMatrixDeterminant)
         return;
 
     QFontSubset& subset = fontFor(face, fontIndex);

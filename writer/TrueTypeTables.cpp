@@ -20,7 +20,7 @@ constexpr int kWorkingBound = 1 << 24;
 // off-curve neighbours is implied by them and left out.
 constexpr int kSplitLimit = 3;
 
-constexpr int kCubicListSize = 4 + 3 * PdfWriterLimits::kMaxPendingCubicPieces;
+constexpr int kCubicListSize = 4 + 3 * PdfWriterLimits::MaxPendingCubicPieces;
 
 struct WorkPoint
 {
@@ -278,7 +278,7 @@ TtfGlyph ttfWriteGlyph(int index, const QPainterPath& path, double advance, doub
     QVector<TtfPoint> points;
     QVector<int> endPoints;
     ttfConvertPath(path, &points, &endPoints, em);
-    if (points.isEmpty() || points.size() > PdfWriterLimits::kMaxGlyphPoints)
+    if (points.isEmpty() || points.size() > PdfWriterLimits::MaxGlyphPoints)
         return glyph;
     GlyphBox box{ points.first().x, points.first().x, points.first().y, points.first().y };
     for (const TtfPoint& p : points) {

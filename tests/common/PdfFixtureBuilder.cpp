@@ -145,7 +145,7 @@ QByteArray PdfFixtureBuilder::xrefStreamData(const QMap<int, Entry>& entries, co
     return rows;
 }
 
-qint64 PdfFixtureBuilder::xrefStream(int number, const QByteArray& trailerEntries, const QVector<int>& widths, bool withIndex, bool predictor)
+qint64 PdfFixtureBuilder::xrefStream(int number, const QByteArray& trailerEntries, const QVector<int>& widths, bool withIndex, int predictor)
 {
     const qint64 at = m_data.size();
     m_highest = qMax(m_highest, number);
@@ -169,9 +169,12 @@ qint64 PdfFixtureBuilder::xrefStream(int number, const QByteArray& trailerEntrie
         + QByteArray::number(widths[2]) + "] " + trailerText(trailerEntries, at);
     if (withIndex)
         dict += " /Index [" + index.trimmed() + ']';
-    if (predictor) {
+    if (predictor == 12) {
         rows = pngPredict(rows, rowLength, 2);
         dict += " /DecodeParms << /Predictor 12 /Columns " + QByteArray::number(rowLength) + " >>";
+    } else if (predictor == 2) {
+        rows = tiffPredict(rows, rowLength, 1, 8);
+        dict += " /DecodeParms << /Predictor 2 /Columns " + QByteArray::number(rowLength) + " >>";
     }
     dict += " /Filter /FlateDecode";
     const QByteArray compressed = deflate(rows);
@@ -227,6 +230,37 @@ QByteArray PdfFixtureBuilder::pngPredict(const QByteArray& bytes, int columns, i
         for (int i = 0; i < columns; ++i)
             out += tag == 2 ? char(uchar(row[i]) - uchar(previous[i])) : row[i];
         previous = row;
+    }
+    return out;
+}
+
+QByteArray PdfFixtureBuilder::tiffPredict(const QByteArray& bytes, int columns, int colors, int bits)
+{
+    const int rowBytes = (columns * colors * bits + 7) / 8;
+    const int mask = bits == 16 ? 0xFFFF : (1 << bits) - 1;
+    auto sampleAt = [&](const QByteArray& row, int i) {
+        if (bits == 16)
+            return (uchar(row[2 * i]) << 8) | uchar(row[2 * i + 1]);
+        const int bit = i * bits;
+        return (uchar(row[bit / 8]) >> (8 - bits - bit % 8)) & mask;
+    };
+    auto setSample = [&](QByteArray& row, int i, int value) {
+        if (bits == 16) {
+            row[2 * i] = char(value >> 8);
+            row[2 * i + 1] = char(value);
+            return;
+        }
+        const int bit = i * bits;
+        const int shift = 8 - bits - bit % 8;
+        row[bit / 8] = char((uchar(row[bit / 8]) & ~(mask << shift)) | ((value & mask) << shift));
+    };
+    QByteArray out;
+    for (int start = 0; start + rowBytes <= bytes.size(); start += rowBytes) {
+        const QByteArray row = bytes.mid(start, rowBytes);
+        QByteArray predicted = row;
+        for (int i = colors; i < columns * colors; ++i)
+            setSample(predicted, i, sampleAt(row, i) - sampleAt(row, i - colors));
+        out += predicted;
     }
     return out;
 }

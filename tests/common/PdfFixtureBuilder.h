@@ -35,9 +35,10 @@ public:
     qint64 classicXRef(const QByteArray& trailerEntries);
     // Ends the revision with a cross-reference stream (object number given) with those
     // field widths; withIndex writes /Index from the listed runs, otherwise the stream
-    // covers 0 to /Size - 1. predictor writes the rows PNG Up-predicted (/Predictor 12).
+    // covers 0 to /Size - 1. predictor 12 writes the rows PNG Up-predicted, 2 with the
+    // TIFF predictor (each byte a sample); 0 writes them as they are.
     qint64 xrefStream(int number, const QByteArray& trailerEntries, const QVector<int>& widths = { 1, 4, 2 },
-        bool withIndex = true, bool predictor = false);
+        bool withIndex = true, int predictor = 0);
     // Ends the revision as a hybrid file: a classic table for the objects at file offsets,
     // and a cross-reference stream (named by /XRefStm) for those in object streams.
     qint64 hybridXRef(int streamNumber, const QByteArray& trailerEntries);
@@ -49,6 +50,9 @@ public:
     static QByteArray deflate(const QByteArray& bytes);
     // Rows of columns bytes, each written with the PNG tag given (0 None, 2 Up).
     static QByteArray pngPredict(const QByteArray& bytes, int columns, int tag);
+    // Rows of columns pixels of colors samples of bits bits (1, 2, 4, 8 or 16), each
+    // sample written as its difference to the one a pixel before (TIFF predictor 2).
+    static QByteArray tiffPredict(const QByteArray& bytes, int columns, int colors, int bits);
 
 private:
     struct Entry

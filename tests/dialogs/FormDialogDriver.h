@@ -1,114 +1,41 @@
 #pragma once
-// Drives a FormDialogProp as a user would, headless: it shows the dialog, brings the tab
-// of a widget to the front before touching it, clicks buttons and rows, toggles check
-// boxes with the mouse, types with the keyboard and moves closed combo boxes with the
-// arrow keys (so the entries passed over are chosen on the way, as a user's would be).
+// Drives a FormDialogProp of its own, bound to a record, as a user would (DialogDriver).
 
+#include "DialogDriver.h"
 #include "FieldProperties.h"
 #include "FormDialogProp.h"
-
-#include <QAbstractItemView>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QListWidget>
-#include <QStyle>
-#include <QStyleOptionButton>
-#include <QTabWidget>
-#include <QtTest>
 
 #include <functional>
 #include <memory>
 
-class FormDialogDriver
+// The dialog comes first, so that it exists when the driver shows it.
+class FormDialogHolder
+{
+protected:
+    explicit FormDialogHolder(FieldProperties* record)
+        : m_formDialog(std::make_unique<FormDialogProp>())
+    {
+        m_formDialog->setFieldProperties(record);
+    }
+
+    std::unique_ptr<FormDialogProp> m_formDialog;
+};
+
+class FormDialogDriver : private FormDialogHolder, public DialogDriver
 {
 public:
     // Binds a new dialog to the record (which must outlive the driver) and shows it.
     explicit FormDialogDriver(FieldProperties* record)
-        : m_dialog(std::make_unique<FormDialogProp>())
+        : FormDialogHolder(record)
+        , DialogDriver(*m_formDialog)
     {
-        m_dialog->setFieldProperties(record);
-        m_dialog->show();
-        if (!QTest::qWaitForWindowExposed(m_dialog.get()))
-            qFatal("FormDialogDriver: the dialog was not shown");
     }
 
-    FormDialogProp& dialog() { return *m_dialog; }
+    FormDialogProp& dialog() { return *m_formDialog; }
 
-    template <typename W = QWidget>
-    W* widget(const char* name)
-    {
-        W* w = m_dialog->findChild<W*>(QLatin1String(name));
-        if (!w)
-            qFatal("FormDialogDriver: no %s named %s", W::staticMetaObject.className(), name);
-        return w;
-    }
-
-    QTabWidget* tabs() { return widget<QTabWidget>("tabWidget"); }
-
-    // Makes the tab that holds the widget current, as a click on its tab would.
-    void showTabOf(QWidget* w)
-    {
-        QTabWidget* tabWidget = tabs();
-        for (int i = 0; i < tabWidget->count(); ++i) {
-            if (tabWidget->widget(i)->isAncestorOf(w))
-                tabWidget->setCurrentIndex(i);
-        }
-    }
-
-    void click(const char* name)
-    {
-        auto* button = widget<QAbstractButton>(name);
-        showTabOf(button);
-        QPoint at = button->rect().center();
-        if (auto* box = qobject_cast<QCheckBox*>(button)) {
-            QStyleOptionButton option;
-            option.initFrom(box);
-            at = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center();
-        }
-        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, at);
-    }
-
-    void type(const char* name, const QString& text)
-    {
-        QWidget* w = widget(name);
-        showTabOf(w);
-        w->setFocus();
-        QTest::keyClicks(w, text);
-    }
-
-    // Moves the closed combo box to the entry with the arrow keys.
-    void choose(const char* name, int index)
-    {
-        auto* box = widget<QComboBox>(name);
-        showTabOf(box);
-        box->setFocus();
-        for (int presses = 0; box->currentIndex() != index && presses <= box->count(); ++presses)
-            QTest::keyClick(box, box->currentIndex() < index ? Qt::Key_Down : Qt::Key_Up);
-        if (box->currentIndex() != index)
-            qFatal("FormDialogDriver: %s does not reach entry %d", name, index);
-    }
-
-    void choose(const char* name, const QString& entry)
-    {
-        auto* box = widget<QComboBox>(name);
-        const int index = box->findText(entry);
-        if (index < 0)
-            qFatal("FormDialogDriver: %s has no entry %s", name, qPrintable(entry));
-        choose(name, index);
-    }
-
-    void clickRow(int row)
-    {
-        auto* list = widget<QListWidget>("listWidget_listbox");
-        showTabOf(list);
-        const QRect rect = list->visualItemRect(list->item(row));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
-    }
-
+    using DialogDriver::clickRow;
+    void clickRow(int row) { clickRow("listWidget_listbox", row); }
     void close() { click("pushButton_close"); }
-
-private:
-    std::unique_ptr<FormDialogProp> m_dialog;
 };
 
 Q_DECLARE_METATYPE(FieldProperties)

@@ -17,11 +17,6 @@
 
 namespace {
 
-const QStringList kStandardColors = { "Black", "White", "Red", "Dark red", "Green", "Dark green",
-                                      "Blue", "Dark blue", "Cyan", "Dark cyan", "Magenta",
-                                      "Dark magenta", "Yellow", "Dark yellow", "Gray", "Dark gray",
-                                      "Light gray" };
-
 FieldProperties field(int kind)
 {
     FieldProperties p = defaultFieldProperties();
@@ -38,14 +33,6 @@ pdf_action_t action(const QString& trigger, const QString& type, int index)
     a.type = type;
     a.index = index;
     return a;
-}
-
-QStringList itemTexts(const QComboBox* box)
-{
-    QStringList texts;
-    for (int i = 0; i < box->count(); ++i)
-        texts << box->itemText(i);
-    return texts;
 }
 
 } // namespace

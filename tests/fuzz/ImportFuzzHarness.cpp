@@ -1,7 +1,7 @@
 #include "ImportFuzzHarness.h"
 
 #include "Document.h"
-#include "PdfDecodeLimits.h"
+#include "PdfLimits.h"
 #include "ProgramDirectory.h"
 #include "QPDFParser.h"
 #include "RecordingSinks.h"
@@ -14,7 +14,7 @@ constexpr qint64 kFuzzMaxDecodedBytes = qint64(8) << 20;
 
 void ImportFuzzOneInput(const uint8_t* data, size_t size)
 {
-    PdfSetMaxDecodedBytesForTesting(kFuzzMaxDecodedBytes);
+    PdfLimits::SetMaxDecodedBytesForTesting(kFuzzMaxDecodedBytes);
     Document document(nullptr, 100, 100);
     RecordingThumbnailSink thumbnails;
     RecordingBookmarkSink bookmarks;

@@ -1,7 +1,7 @@
 #include "PdfFuzzHarness.h"
 
-#include "PdfDecodeLimits.h"
 #include "PdfInfo.h"
+#include "PdfLimits.h"
 #include "PdfObjectHolder.h"
 #include "PdfParser.h"
 
@@ -14,7 +14,7 @@ constexpr qint64 kFuzzMaxDecodedBytes = qint64(8) << 20;
 
 void PdfFuzzOneInput(const uint8_t* data, size_t size)
 {
-    PdfSetMaxDecodedBytesForTesting(kFuzzMaxDecodedBytes);
+    PdfLimits::SetMaxDecodedBytesForTesting(kFuzzMaxDecodedBytes);
     PdfParser parser(QByteArray(reinterpret_cast<const char*>(data), int(size)));
     if (!parser.IsLoaded())
         return;

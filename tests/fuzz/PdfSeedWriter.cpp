@@ -2,6 +2,7 @@
 // folder given: pdfseedwriter tests/data/fuzz
 
 #include "PdfFixtureBuilder.h"
+#include "PdfInteropFixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,7 +63,7 @@ int main(int argc, char** argv)
 
     PdfFixtureBuilder stream;
     document(stream);
-    stream.xrefStream(10, "/Root 1 0 R", { 1, 2, 1 }, true, true);
+    stream.xrefStream(10, "/Root 1 0 R", { 1, 2, 1 }, true, 12);
     ok &= write(dir, "seed-xref-stream.pdf", stream.data());
 
     PdfFixtureBuilder objstm;
@@ -71,7 +72,7 @@ int main(int argc, char** argv)
                                { 3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] /Contents 4 0 R >>" } });
     objstm.stream(4, "/Length 8 0 R", "0 0 m S");
     objstm.object(8, "7");
-    objstm.xrefStream(10, "/Root 1 0 R", { 1, 4, 2 }, false, false);
+    objstm.xrefStream(10, "/Root 1 0 R", { 1, 4, 2 }, false, 0);
     ok &= write(dir, "seed-object-stream.pdf", objstm.data());
 
     PdfFixtureBuilder hybrid;
@@ -153,6 +154,17 @@ int main(int argc, char** argv)
     strings.object(6, "<< /A (a(b)c\\)\\101\\\n) /B <41 42 4> /C /A#20B /D [1 2 0 R -0.5 true null] /E <FEFFD83DDE00> >>");
     strings.classicXRef("/Root 1 0 R /Info 6 0 R");
     ok &= write(dir, "seed-syntax.pdf", strings.data());
+
+    // Shapes other producers write, as the reader tests and the check against qpdf use them.
+    for (const PdfInteropFixtures::Named& fixture : PdfInteropFixtures::all())
+        ok &= write(dir, "seed-" + fixture.name, fixture.bytes);
+
+    PdfFixtureBuilder progressive;
+    document(progressive);
+    progressive.stream(6, "/Type /XObject /Subtype /Image /Width 1000 /Height 1000 /Filter /DCTDecode",
+        fixture("decoders/dct-gray-1000-progressive.jpg"));
+    progressive.classicXRef("/Root 1 0 R");
+    ok &= write(dir, "seed-dct-progressive.pdf", progressive.data());
 
     return ok ? 0 : 1;
 }

@@ -44,6 +44,15 @@ struct Opened
     }
 };
 
+// Content long enough that half of its deflated bytes still inflate to something.
+QByteArray longContent()
+{
+    QByteArray content;
+    for (int i = 0; i < 400; ++i)
+        content += "q " + QByteArray::number(i) + " 0 0 1 5 6 cm Q\n";
+    return content;
+}
+
 QByteArray onePage(const QByteArray& entries, const QByteArray& parentEntries = QByteArray())
 {
     return PageFixtures::document({ entries }, parentEntries);
@@ -63,6 +72,8 @@ private slots:
     void pageSizesAndCropBoxes();
     void boxesMatchPikepdf();
     void contentStreamsAreJoined();
+    void contentStreamDecodeOutcome_data();
+    void contentStreamDecodeOutcome();
     void pagesThumbnailsAndMarks();
     void zeroPages();
     void withoutDocumentOrPanels();
@@ -250,6 +261,59 @@ void tst_QPDFParser::contentStreamsAreJoined()
     QCOMPARE(opened.parser.ContentBytes(), QByteArray("q 1 0 0 1 5 6 cm"));
     QCOMPARE(opened.parser.GraphicsStateIndex(), 1);
     QCOMPARE(opened.parser.CurrentGraphicsState().ctm, (PdfMatrix { { 1, 0, 0, 1, 5, 6 } }));
+}
+
+void tst_QPDFParser::contentStreamDecodeOutcome_data()
+{
+    QTest::addColumn<QByteArray>("filterEntries");
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<bool>("cutShort");
+
+    const QByteArray content = longContent();
+    const QByteArray deflated = PdfFixtureBuilder::deflate(content);
+    QByteArray badChecksum = deflated;
+    badChecksum[badChecksum.size() - 1] = char(badChecksum.at(badChecksum.size() - 1) ^ 0x55);
+
+    const QByteArray flate("/Filter /FlateDecode");
+    QTest::newRow("plain") << QByteArray() << content << content << false;
+    QTest::newRow("flate") << flate << deflated << content << false;
+    // Every byte came out; only the checksum after them is wrong.
+    QTest::newRow("flate, wrong checksum") << flate << badChecksum << content << false;
+    // Not decoded at all: the raw bytes must not be read as operators.
+    QTest::newRow("unsupported filter") << QByteArray("/Filter /RunLengthDecode")
+                                        << QByteArray("\x0cq 1 0 0 1 5 6 cm\x80") << QByteArray() << false;
+    QTest::newRow("unsupported filter after flate")
+        << QByteArray("/Filter [/FlateDecode /RunLengthDecode]") << deflated << QByteArray() << false;
+    QTest::newRow("empty flate stream") << flate << QByteArray() << QByteArray() << false;
+    // Cut short: what came out is kept.
+    QTest::newRow("flate cut short") << flate << deflated.left(deflated.size() / 2) << content << true;
+}
+
+void tst_QPDFParser::contentStreamDecodeOutcome()
+{
+    QFETCH(QByteArray, filterEntries);
+    QFETCH(QByteArray, data);
+    QFETCH(QByteArray, expected);
+    QFETCH(bool, cutShort);
+
+    PdfFixtureBuilder b;
+    b.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    b.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    b.object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R >>");
+    b.stream(4, filterEntries, data);
+    b.classicXRef("/Root 1 0 R");
+
+    Opened opened(b.data());
+    QCOMPARE(opened.result, 0);
+    const QByteArray content = opened.parser.ContentBytes();
+    if (cutShort) {
+        QVERIFY(!content.isEmpty());
+        QVERIFY(content.size() < expected.size());
+        QVERIFY(expected.startsWith(content));
+    } else {
+        QCOMPARE(content, expected);
+    }
 }
 
 void tst_QPDFParser::pagesThumbnailsAndMarks()

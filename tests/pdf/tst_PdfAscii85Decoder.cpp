@@ -1,8 +1,8 @@
 #include "PdfAscii85Decoder.h"
 
 #include "PdfDataSource.h"
-#include "PdfDecodeLimits.h"
 #include "PdfErrorRecorder.h"
+#include "PdfLimits.h"
 
 #include <QtTest>
 
@@ -13,7 +13,7 @@ class tst_PdfAscii85Decoder : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { PdfSetMaxDecodedBytesForTesting(0); }
+    void cleanup() { PdfLimits::SetMaxDecodedBytesForTesting(0); }
     void decode_data();
     void decode();
     void refuses_data();
@@ -57,12 +57,11 @@ void tst_PdfAscii85Decoder::decode()
     QFETCH(QByteArray, out);
     PdfErrorRecorder recorder;
     PdfDataSource input(in);
-    bool complete = false;
-    std::unique_ptr<PdfDataSource> result(PdfAscii85Decoder::DecodeStream(&input, &complete));
-    QVERIFY(result);
-    QVERIFY(complete);
-    QCOMPARE(result->Pos(), qint64(0));
-    QCOMPARE(result->Data(), out);
+    const PdfDecodeResult result = PdfAscii85Decoder::DecodeStream(input);
+    QVERIFY(!result.IsRefused());
+    QVERIFY(result.complete);
+    QCOMPARE(result.output->Pos(), qint64(0));
+    QCOMPARE(result.output->Data(), out);
     QVERIFY(recorder.messages().isEmpty());
 }
 
@@ -85,22 +84,21 @@ void tst_PdfAscii85Decoder::refuses()
     QFETCH(QString, message);
     PdfErrorRecorder recorder;
     PdfDataSource input(in);
-    bool complete = true;
-    QCOMPARE(PdfAscii85Decoder::DecodeStream(&input, &complete), nullptr);
-    QVERIFY(!complete);
+    const PdfDecodeResult result = PdfAscii85Decoder::DecodeStream(input);
+    QVERIFY(result.IsRefused());
+    QVERIFY(!result.complete);
     QCOMPARE(recorder.messages(), QStringList { message });
 }
 
 void tst_PdfAscii85Decoder::zeroRunStopsAtCap()
 {
-    PdfSetMaxDecodedBytesForTesting(1000);
+    PdfLimits::SetMaxDecodedBytesForTesting(1000);
     PdfErrorRecorder recorder;
     PdfDataSource input(QByteArray(10000, 'z'));
-    bool complete = true;
-    std::unique_ptr<PdfDataSource> result(PdfAscii85Decoder::DecodeStream(&input, &complete));
-    QVERIFY(result);
-    QVERIFY(!complete);
-    QCOMPARE(result->Length(), qint64(1000));
+    const PdfDecodeResult result = PdfAscii85Decoder::DecodeStream(input);
+    QVERIFY(!result.IsRefused());
+    QVERIFY(!result.complete);
+    QCOMPARE(result.output->Length(), qint64(1000));
     QCOMPARE(recorder.messages(),
              QStringList { "PdfParser::ASCII85Decode: Decoded size limit reached." });
 }

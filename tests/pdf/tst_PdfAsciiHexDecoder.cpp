@@ -38,12 +38,11 @@ void tst_PdfAsciiHexDecoder::decode()
     QFETCH(QByteArray, out);
     PdfErrorRecorder recorder;
     PdfDataSource input(in);
-    bool complete = false;
-    std::unique_ptr<PdfDataSource> result(PdfAsciiHexDecoder::DecodeStream(&input, &complete));
-    QVERIFY(result);
-    QVERIFY(complete);
-    QCOMPARE(result->Pos(), qint64(0));
-    QCOMPARE(result->Data(), out);
+    const PdfDecodeResult result = PdfAsciiHexDecoder::DecodeStream(input);
+    QVERIFY(!result.IsRefused());
+    QVERIFY(result.complete);
+    QCOMPARE(result.output->Pos(), qint64(0));
+    QCOMPARE(result.output->Data(), out);
     QCOMPARE(input.Data(), in);
     QVERIFY(recorder.messages().isEmpty());
 }
@@ -61,9 +60,9 @@ void tst_PdfAsciiHexDecoder::refusesIllegalCharacter()
     QFETCH(QByteArray, in);
     PdfErrorRecorder recorder;
     PdfDataSource input(in);
-    bool complete = true;
-    QCOMPARE(PdfAsciiHexDecoder::DecodeStream(&input, &complete), nullptr);
-    QVERIFY(!complete);
+    const PdfDecodeResult result = PdfAsciiHexDecoder::DecodeStream(input);
+    QVERIFY(result.IsRefused());
+    QVERIFY(!result.complete);
     QCOMPARE(recorder.messages(), QStringList { "PdfParser::ASCIIHexDecode: Illegal character." });
 }
 

@@ -1,10 +1,10 @@
 #include "PdfDctDecoder.h"
 
 #include "PdfDataSource.h"
-#include "PdfDecodeLimits.h"
 #include "PdfErrorRecorder.h"
-#include "TestData.h"
+#include "PdfLimits.h"
 #include "PnmImage.h"
+#include "TestData.h"
 
 #include <QFile>
 #include <QtTest>
@@ -27,14 +27,17 @@ struct Decoded
 {
     std::unique_ptr<PdfDataSource> source;
     bool complete = false;
-    PdfDctDecoder::Info info;
+    PdfDecodedImageInfo info;
 };
 
 Decoded runDecoder(const QByteArray& jpeg)
 {
     PdfDataSource input(jpeg);
+    PdfDecodeResult result = PdfDctDecoder::DecodeStream(input);
     Decoded d;
-    d.source.reset(PdfDctDecoder::DecodeStream(&input, &d.complete, &d.info));
+    d.source = std::move(result.output);
+    d.complete = result.complete;
+    d.info = result.image;
     return d;
 }
 
@@ -60,7 +63,7 @@ class tst_PdfDctDecoder : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { PdfSetMaxDecodedBytesForTesting(0); }
+    void cleanup() { PdfLimits::SetMaxDecodedBytesForTesting(0); }
     void equalsDjpeg_data();
     void equalsDjpeg();
     void reportsAdobeCmyk();
@@ -70,6 +73,8 @@ private slots:
     void refusesHugeHeader();
     void fatalErrorAfterHeader();
     void refusesTooManyScans();
+    void libraryMemoryBounded_data();
+    void libraryMemoryBounded();
     void unreadableHeader_data();
     void unreadableHeader();
 };
@@ -183,12 +188,37 @@ void tst_PdfDctDecoder::refusesTooManyScans()
     const int lastScan = jpeg.lastIndexOf("\xFF\xDA");
     QVERIFY(lastScan > 0 && jpeg.endsWith("\xFF\xD9"));
     const QByteArray scan = jpeg.mid(lastScan, jpeg.size() - 2 - lastScan);
-    const QByteArray repeated = jpeg.left(jpeg.size() - 2) + scan.repeated(kPdfMaxJpegScans) + "\xFF\xD9";
+    const QByteArray repeated = jpeg.left(jpeg.size() - 2) + scan.repeated(PdfLimits::MaxJpegScans) + "\xFF\xD9";
     PdfErrorRecorder recorder;
     Decoded d = runDecoder(repeated);
     QVERIFY(!d.complete);
     QCOMPARE(d.info.width, 21);
     QVERIFY2(recorder.contains("PdfDctDecoder::Decode: Too many scans."), qPrintable(recorder.messages().join('\n')));
+}
+
+void tst_PdfDctDecoder::libraryMemoryBounded_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("complete");
+    // 1000 x 1000 grey under a 1 MiB cap: the output fits; a progressive decoding keeps
+    // all coefficients, twice the output, which the library may not take.
+    QTest::newRow("baseline") << "dct-gray-1000.jpg" << true;
+    QTest::newRow("progressive") << "dct-gray-1000-progressive.jpg" << false;
+}
+
+void tst_PdfDctDecoder::libraryMemoryBounded()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, complete);
+    PdfLimits::SetMaxDecodedBytesForTesting(1 << 20);
+    const QByteArray jpeg = readFixture(file);
+    QVERIFY(!jpeg.isEmpty());
+    PdfErrorRecorder recorder;
+    Decoded d = runDecoder(jpeg);
+    QCOMPARE(d.complete, complete);
+    QCOMPARE(d.info.width, 1000);
+    QCOMPARE(d.source->Length(), complete ? qint64(1000 * 1000) : qint64(0));
+    QCOMPARE(recorder.messages().isEmpty(), complete);
 }
 
 void tst_PdfDctDecoder::unreadableHeader_data()

@@ -1,7 +1,7 @@
-#include "PdfCcittFaxDecode.h"
-#include "PdfDataSource.h"
-#include "PdfDecodeLimits.h"
 #include "PdfFaxDecoder.h"
+
+#include "PdfDataSource.h"
+#include "PdfLimits.h"
 
 #include "PdfErrorRecorder.h"
 
@@ -268,7 +268,7 @@ void tst_PdfFaxDecoder::badSizes_data()
     QTest::addColumn<int>("columns");
     QTest::newRow("0 columns") << 0;
     QTest::newRow("negative columns") << -8;
-    QTest::newRow("too many columns") << PdfFaxDecoder::MaxColumns + 1;
+    QTest::newRow("too many columns") << PdfLimits::MaxFaxColumns + 1;
 }
 
 void tst_PdfFaxDecoder::badSizes()
@@ -289,12 +289,12 @@ void tst_PdfFaxDecoder::rowsCutToDecodeLimit()
     // Columns x Rows far beyond the limit: checked before allocating, rows cut to fit.
     // The cap is lowered so that the image it allows stays small.
     const qint64 cap = qint64(4) << 20;
-    PdfSetMaxDecodedBytesForTesting(cap);
-    struct RestoreCap { ~RestoreCap() { PdfSetMaxDecodedBytesForTesting(0); } } restore;
+    PdfLimits::SetMaxDecodedBytesForTesting(cap);
+    struct RestoreCap { ~RestoreCap() { PdfLimits::SetMaxDecodedBytesForTesting(0); } } restore;
     PdfErrorRecorder recorder;
     PdfDataSource output;
     PdfFaxDecoder decoder;
-    const int columns = PdfFaxDecoder::MaxColumns;
+    const int columns = PdfLimits::MaxFaxColumns;
     QVERIFY(decoder.Init(&output, -1, columns, INT_MAX, false, true));
     const int rows = int(cap / (columns / 8));
     QCOMPARE(decoder.Rows(), rows);
@@ -311,8 +311,8 @@ void tst_PdfFaxDecoder::filterStepDefaults()
     // the data.
     PdfDataSource input(readFixture("g3-k0-eol-1728x40.fax"));
     input.Seek(100);
-    const PdfFaxDecodeResult result = PdfCcittFaxDecode(input, PdfFaxParameters());
-    QVERIFY(result.completed);
+    const PdfDecodeResult result = PdfFaxDecoder::DecodeStream(input, PdfFaxParameters());
+    QVERIFY(result.complete);
     QVERIFY(result.output);
     QCOMPARE(result.output->Pos(), qint64(0));
     QCOMPARE(result.output->Data(), inverted(readFixture("shapes-1728x40.bits")));
@@ -326,13 +326,13 @@ void tst_PdfFaxDecoder::filterStepHeightFallback()
     parameters.columns = 203;
     parameters.blackIs1 = true;
     parameters.imageHeight = 60;   // Rows missing: the image's height counts
-    PdfFaxDecodeResult result = PdfCcittFaxDecode(input, parameters);
+    PdfDecodeResult result = PdfFaxDecoder::DecodeStream(input, parameters);
     QCOMPARE(result.output->Length(), qint64(60 * 26));
-    QVERIFY(!result.completed);
+    QVERIFY(!result.complete);
     parameters.rows = 20;   // a given Rows wins over the height
-    result = PdfCcittFaxDecode(input, parameters);
+    result = PdfFaxDecoder::DecodeStream(input, parameters);
     QCOMPARE(result.output->Data(), readFixture("shapes-203x60.bits").left(20 * 26));
-    QVERIFY(result.completed);
+    QVERIFY(result.complete);
 }
 
 QTEST_APPLESS_MAIN(tst_PdfFaxDecoder)

@@ -3,25 +3,31 @@
 // predictors, and fax data through the chain.
 
 #include "PdfDataSource.h"
-#include "PdfDecodeLimits.h"
 #include "PdfDictionary.h"
 #include "PdfErrorRecorder.h"
 #include "PdfFixtureBuilder.h"
+#include "PdfInteropFixtures.h"
+#include "PdfLimits.h"
 #include "PdfName.h"
 #include "PdfNumber.h"
 #include "PdfObjectHolder.h"
 #include "PdfParser.h"
+#include "PdfPngPredictor.h"
 #include "PdfStream.h"
 #include "PdfString.h"
+#include "PdfTiffPredictor.h"
 #include "TestData.h"
 
 #include <QHash>
 #include <QtTest>
 
+Q_DECLARE_METATYPE(PdfDecodeState)
+
 namespace {
 
 // The decoded data of stream 4, written with the given dictionary entries and raw data.
-QByteArray decoded(const QByteArray& dict, const QByteArray& data, bool* incomplete = nullptr)
+QByteArray decoded(const QByteArray& dict, const QByteArray& data, bool* incomplete = nullptr,
+                   PdfDecodeState* state = nullptr)
 {
     PdfFixtureBuilder b;
     b.object(1, "<< /Pages 2 0 R >>");
@@ -35,6 +41,8 @@ QByteArray decoded(const QByteArray& dict, const QByteArray& data, bool* incompl
         return "<no stream>";
     if (incomplete)
         *incomplete = stream.as<PdfStream>()->IsIncompletelyDecoded();
+    if (state)
+        *state = stream.as<PdfStream>()->GetDecodeState();
     return stream.as<PdfStream>()->Data()->Data();
 }
 
@@ -114,24 +122,22 @@ QByteArray lzwEncode(const QByteArray& data)
     return out;
 }
 
+PdfPredictorParameters pngParameters(int columns, int colors, int bits)
+{
+    PdfPredictorParameters parameters;
+    parameters.predictor = 12;
+    parameters.columns = columns;
+    parameters.colors = colors;
+    parameters.bitsPerComponent = bits;
+    return parameters;
+}
+
 // Lowers the decode cap for one test and restores it however the test ends.
 struct DecodeCap
 {
-    explicit DecodeCap(qint64 bytes) { PdfSetMaxDecodedBytesForTesting(bytes); }
-    ~DecodeCap() { PdfSetMaxDecodedBytesForTesting(0); }
+    explicit DecodeCap(qint64 bytes) { PdfLimits::SetMaxDecodedBytesForTesting(bytes); }
+    ~DecodeCap() { PdfLimits::SetMaxDecodedBytesForTesting(0); }
 };
-
-PdfDictionary* predictorParameters(int predictor, int columns, int colors = -1, int bits = -1)
-{
-    auto* dict = new PdfDictionary;
-    dict->AddKey("Predictor", new PdfNumber(predictor));
-    dict->AddKey("Columns", new PdfNumber(columns));
-    if (colors >= 0)
-        dict->AddKey("Colors", new PdfNumber(colors));
-    if (bits >= 0)
-        dict->AddKey("BitsPerComponent", new PdfNumber(bits));
-    return dict;
-}
 
 }
 
@@ -142,6 +148,8 @@ class tst_PdfFilterChain : public QObject
 private slots:
     void chain_data();
     void chain();
+    void decodeState_data();
+    void decodeState();
     void decodeCap_data();
     void decodeCap();
     void decodeBudget();
@@ -152,6 +160,12 @@ private slots:
     void flateDamage();
     void predictor_data();
     void predictor();
+    void predictorRefusesRowWidth_data();
+    void predictorRefusesRowWidth();
+    void indirectArrayItems();
+    void tiffPredictor_data();
+    void tiffPredictor();
+    void tiffPredictorRefusesSampleSize();
     void imageInfo_data();
     void imageInfo();
 };
@@ -171,8 +185,21 @@ void tst_PdfFilterChain::chain_data()
 
     QTest::newRow("no filter gives the raw bytes") << QByteArray() << text << text << false << QString();
     QTest::newRow("FlateDecode") << QByteArray("/Filter /FlateDecode") << packed << text << false << QString();
-    QTest::newRow("Fl with DP Predictor 2 leaves the data")
+    QTest::newRow("TIFF predictor over one column leaves the data")
         << QByteArray("/Filter /Fl /DP << /Predictor 2 >>") << packed << text << false << QString();
+    QTest::newRow("Flate then TIFF predictor")
+        << QByteArray("/Filter /Fl /DP << /Predictor 2 /Columns 5 >>")
+        << PdfFixtureBuilder::deflate(PdfFixtureBuilder::tiffPredict(rows, 5, 1, 8)) << rows << false << QString();
+    QTest::newRow("unknown predictor flags the data")
+        << QByteArray("/Filter /Fl /DP << /Predictor 5 /Columns 5 >>") << packed << text << true
+        << "PdfParser::DecodePredictor: Predictor unknown.";
+    QTest::newRow("predictor rows beyond the data")
+        << QByteArray("/Filter /FlateDecode /DecodeParms << /Predictor 12 /Columns 100 >>") << predicted
+        << QByteArray() << true << QString();
+    QTest::newRow("predicted data ends inside a row")
+        << QByteArray("/Filter /FlateDecode /DecodeParms << /Predictor 12 /Columns 5 >>")
+        << PdfFixtureBuilder::deflate(PdfFixtureBuilder::pngPredict(rows, 5, 2) + hex("0201")) << rows << true
+        << QString();
     QTest::newRow("Flate then PNG predictor")
         << QByteArray("/Filter /FlateDecode /DecodeParms << /Predictor 12 /Columns 5 >>") << predicted << rows
         << false << QString();
@@ -255,6 +282,59 @@ void tst_PdfFilterChain::chain()
         QVERIFY2(recorder.contains(message), qPrintable(recorder.messages().join('\n')));
 }
 
+void tst_PdfFilterChain::decodeState_data()
+{
+    QTest::addColumn<QByteArray>("dict");
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<PdfDecodeState>("state");
+    QTest::addColumn<QByteArray>("expected");   // of a partial decode: what it starts
+    QTest::addColumn<bool>("silent");
+    const QByteArray text("BT /F1 12 Tf (state) Tj ET");
+    const QByteArray packed = PdfFixtureBuilder::deflate(text);
+    QByteArray badCheck = packed;
+    badCheck[badCheck.size() - 1] = char(badCheck.at(badCheck.size() - 1) ^ 0x55);
+    QTest::newRow("no filter") << QByteArray() << text << PdfDecodeState::Complete << text << true;
+    QTest::newRow("Flate") << QByteArray("/Filter /FlateDecode") << packed << PdfDecodeState::Complete << text << true;
+    QTest::newRow("Flate with a wrong Adler-32") << QByteArray("/Filter /FlateDecode") << badCheck
+                                                 << PdfDecodeState::Complete << text << false;
+    QTest::newRow("empty Flate") << QByteArray("/Filter /FlateDecode") << QByteArray()
+                                 << PdfDecodeState::Complete << QByteArray() << true;
+    QTest::newRow("truncated Flate") << QByteArray("/Filter /FlateDecode") << packed.left(packed.size() - 8)
+                                     << PdfDecodeState::Partial << text << true;
+    QTest::newRow("unsupported filter") << QByteArray("/Filter /RunLengthDecode") << text
+                                        << PdfDecodeState::Stopped << text << false;
+    QTest::newRow("unsupported filter after a decoded one")
+        << QByteArray("/Filter [/AHx /RunLengthDecode]") << text.toHex() << PdfDecodeState::Stopped << text << false;
+    QTest::newRow("refused data") << QByteArray("/Filter /ASCIIHexDecode") << QByteArray("4G>")
+                                  << PdfDecodeState::Stopped << QByteArray("4G>") << false;
+    QTest::newRow("refused LZW flavour") << QByteArray("/Filter /LZWDecode") << QByteArray::fromHex("0001ff")
+                                         << PdfDecodeState::Stopped << QByteArray::fromHex("0001ff") << false;
+    QTest::newRow("truncated Flate after ASCIIHex")
+        << QByteArray("/Filter [/AHx /Fl]") << packed.left(packed.size() - 8).toHex()
+        << PdfDecodeState::Partial << text << true;
+}
+
+void tst_PdfFilterChain::decodeState()
+{
+    QFETCH(QByteArray, dict);
+    QFETCH(QByteArray, data);
+    QFETCH(PdfDecodeState, state);
+    QFETCH(QByteArray, expected);
+    QFETCH(bool, silent);
+    PdfErrorRecorder recorder;
+    PdfDecodeState found = PdfDecodeState::Complete;
+    bool incomplete = false;
+    const QByteArray out = decoded(dict, data, &incomplete, &found);
+    QCOMPARE(found, state);
+    QCOMPARE(incomplete, state != PdfDecodeState::Complete);
+    if (state == PdfDecodeState::Partial)
+        QVERIFY(out.size() < expected.size() && expected.startsWith(out));
+    else
+        QCOMPARE(out, expected);
+    if (silent)
+        QVERIFY2(recorder.messages().isEmpty(), qPrintable(recorder.messages().join('\n')));
+}
+
 void tst_PdfFilterChain::decodeCap_data()
 {
     QTest::addColumn<QByteArray>("dict");
@@ -313,7 +393,7 @@ void tst_PdfFilterChain::decodeBudget()
             QCOMPARE(full, i);   // every full decode comes before the first refusal
             ++full;
         } else {
-            QVERIFY(s->IsIncompletelyDecoded());
+            QCOMPARE(s->GetDecodeState(), PdfDecodeState::Stopped);
             QCOMPARE(s->Data()->Data(), bomb);
         }
     }
@@ -402,72 +482,162 @@ void tst_PdfFilterChain::flateDamage_data()
 {
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<QByteArray>("expectedPrefix");
-    QTest::addColumn<bool>("message");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("incomplete");
     QByteArray text;
     for (int i = 0; i < 4000; ++i)
         text += QByteArray::number(i * 7919 % 10007) + ' ';
-    QByteArray damaged = PdfFixtureBuilder::deflate(text);
-    for (int i = damaged.size() / 2; i < damaged.size() / 2 + 40; ++i)
-        damaged[i] = char(0xFF);
     const QByteArray whole = PdfFixtureBuilder::deflate(text);
-    QTest::newRow("damaged in the middle keeps the start") << damaged << text.left(1000) << true;
-    QTest::newRow("truncated keeps the start") << whole.left(whole.size() / 2) << text.left(1000) << false;
-    QTest::newRow("no zlib header gives nothing") << whole.mid(2) << QByteArray() << true;
-    QTest::newRow("bytes after the end are ignored") << whole + "junk" << text << false;
+    // A stored block of the first 1,000 bytes, then a block of the reserved type.
+    QByteArray damaged = QByteArray::fromHex("780100e803") + QByteArray::fromHex("17fc") + text.left(1000);
+    damaged += QByteArray(8, char(0xFF));
+    // Bytes changed inside a compressed block often still inflate, to wrong bytes that
+    // only the check value at the end shows.
+    QByteArray badCheck = whole;
+    for (int i = badCheck.size() / 2; i < badCheck.size() / 2 + 40; ++i)
+        badCheck[i] = char(0xFF);
+    QTest::newRow("damaged in the middle keeps the start") << damaged << text.left(1000) << "ERROR inflate " << true;
+    QTest::newRow("wrong check value keeps every byte")
+        << badCheck << text.left(1000) << "PdfFlateDecoder::Decode: Adler-32 check failed." << false;
+    QTest::newRow("truncated keeps the start") << whole.left(whole.size() / 2) << text.left(1000) << QString() << true;
+    QTest::newRow("no zlib header gives nothing") << whole.mid(2) << QByteArray() << "ERROR inflate " << true;
+    QTest::newRow("bytes after the end are ignored") << whole + "junk" << text << QString() << false;
 }
 
 void tst_PdfFilterChain::flateDamage()
 {
     QFETCH(QByteArray, data);
     QFETCH(QByteArray, expectedPrefix);
-    QFETCH(bool, message);
+    QFETCH(QString, message);
     PdfErrorRecorder recorder;
     bool incomplete = false;
     const QByteArray out = decoded("/Filter /FlateDecode", data, &incomplete);
     QVERIFY(out.startsWith(expectedPrefix));
     if (expectedPrefix.isEmpty())
         QVERIFY(out.isEmpty());
-    QCOMPARE(recorder.contains("ERROR inflate "), message);
-    QCOMPARE(incomplete, !data.endsWith("junk"));
+    QCOMPARE(recorder.messages(), message.isEmpty() ? QStringList() : QStringList { message });
+    QTEST(incomplete, "incomplete");
 }
 
 void tst_PdfFilterChain::predictor_data()
 {
-    QTest::addColumn<int>("predictor");
     QTest::addColumn<int>("columns");
     QTest::addColumn<int>("colors");
     QTest::addColumn<int>("bits");
     QTest::addColumn<QByteArray>("input");
     QTest::addColumn<QByteArray>("expected");
-    QTest::newRow("Up rows") << 12 << 3 << -1 << -1 << hex("0201020302010101") << hex("010203020304");
-    QTest::newRow("unknown tag copies the row") << 12 << 3 << -1 << -1 << hex("05010203") << hex("010203");
-    QTest::newRow("Predictor 2 leaves the data") << 2 << 3 << -1 << -1 << hex("0201020302010101") << hex("0201020302010101");
-    QTest::newRow("short final row dropped") << 12 << 3 << -1 << -1 << hex("000102030001") << hex("010203");
-    QTest::newRow("Sub with 1-bit samples") << 15 << 16 << 1 << 1 << hex("01f00f") << hex("f0ff");
-    QTest::newRow("Sub over RGB pixels") << 10 << 2 << 3 << 8 << hex("01010203010101") << hex("010203020304");
-    QTest::newRow("Average") << 12 << 2 << -1 << -1 << hex("0002040304060a") << hex("0204050a");
-    QTest::newRow("Paeth") << 12 << 2 << -1 << -1 << hex("000a14040105") << hex("0a140b19");
-    QTest::newRow("no whole row") << 12 << 100 << -1 << -1 << hex("0001") << QByteArray();
-    QTest::newRow("row length below one") << 12 << -4 << -1 << -1 << hex("0001") << hex("0001");
+    QTest::newRow("Up rows") << 3 << 1 << 8 << hex("0201020302010101") << hex("010203020304");
+    QTest::newRow("unknown tag copies the row") << 3 << 1 << 8 << hex("05010203") << hex("010203");
+    QTest::newRow("short final row dropped") << 3 << 1 << 8 << hex("000102030001") << hex("010203");
+    QTest::newRow("Sub with 1-bit samples") << 16 << 1 << 1 << hex("01f00f") << hex("f0ff");
+    QTest::newRow("Sub over RGB pixels") << 2 << 3 << 8 << hex("01010203010101") << hex("010203020304");
+    QTest::newRow("Average") << 2 << 1 << 8 << hex("0002040304060a") << hex("0204050a");
+    QTest::newRow("Paeth") << 2 << 1 << 8 << hex("000a14040105") << hex("0a140b19");
+    QTest::newRow("no whole row") << 100 << 1 << 8 << hex("0001") << QByteArray();
 }
 
 void tst_PdfFilterChain::predictor()
 {
-    QFETCH(int, predictor);
     QFETCH(int, columns);
     QFETCH(int, colors);
     QFETCH(int, bits);
     QFETCH(QByteArray, input);
     QFETCH(QByteArray, expected);
     PdfErrorRecorder recorder;
-    PdfParser parser(QByteArray {});
-    PdfDataSource source(input);
-    std::unique_ptr<PdfDictionary> parameters(predictorParameters(predictor, columns, colors, bits));
-    PdfDataSource* out = parser.DecodePredictor(&source, parameters.get());
-    QCOMPARE(out->Data(), expected);
-    if (out != &source)
-        delete out;
+    const PdfDecodeResult result = PdfPngPredictor::DecodeStream(PdfDataSource(input), pngParameters(columns, colors, bits));
+    QVERIFY(!result.IsRefused());
+    QCOMPARE(result.output->Data(), expected);
     QCOMPARE(recorder.contains("PdfParser::DecodePredictor: PNG filter unknown."), input.startsWith('\x05'));
+}
+
+void tst_PdfFilterChain::predictorRefusesRowWidth_data()
+{
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("colors");
+    QTest::addColumn<int>("bits");
+    QTest::newRow("row length below one") << -4 << 1 << 8;
+    QTest::newRow("no colours") << 3 << 0 << 8;
+    QTest::newRow("row bits beyond 64 bits") << INT_MAX << INT_MAX << 16;
+}
+
+void tst_PdfFilterChain::predictorRefusesRowWidth()
+{
+    QFETCH(int, columns);
+    QFETCH(int, colors);
+    QFETCH(int, bits);
+    PdfErrorRecorder recorder;
+    QVERIFY(PdfPngPredictor::DecodeStream(PdfDataSource(hex("0001")), pngParameters(columns, colors, bits)).IsRefused());
+    QCOMPARE(recorder.messages(), QStringList { "PdfParser::DecodePredictor: Row width out of range." });
+}
+
+void tst_PdfFilterChain::indirectArrayItems()
+{
+    // /Filter [10 0 R] /DecodeParms [11 0 R], the predictor's parameters behind the second.
+    PdfErrorRecorder recorder;
+    PdfParser parser(PdfInteropFixtures::indirectFilterItems());
+    QVERIFY(parser.IsLoaded());
+    PdfObjectHolder stream(parser.GetObject(4));
+    QCOMPARE(stream.kind(), int(PdfObject::KindStream));
+    QVERIFY(stream.as<PdfStream>()->Data()->Data().startsWith("BT /F1 12 Tf 72 720 Td (Interop) Tj ET"));
+    QCOMPARE(stream.as<PdfStream>()->GetDecodeState(), PdfDecodeState::Complete);
+    QVERIFY2(recorder.messages().isEmpty(), qPrintable(recorder.messages().join('\n')));
+}
+
+void tst_PdfFilterChain::tiffPredictor_data()
+{
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("colors");
+    QTest::addColumn<int>("bits");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<bool>("complete");
+    // Worked by hand: each sample plus the one a pixel before, modulo 2^bits.
+    QTest::newRow("1 bit") << 8 << 1 << 1 << hex("88") << hex("f0") << true;
+    QTest::newRow("2 bits wrap") << 4 << 1 << 2 << hex("55") << hex("6c") << true;
+    QTest::newRow("4 bits") << 2 << 1 << 4 << hex("37") << hex("3a") << true;
+    QTest::newRow("4 bits, padding kept") << 3 << 1 << 4 << hex("1215") << hex("1345") << true;
+    QTest::newRow("8 bits RGB") << 2 << 3 << 8 << hex("102030010203") << hex("102030112233") << true;
+    QTest::newRow("8 bits, two rows") << 2 << 1 << 8 << hex("05010a01") << hex("05060a0b") << true;
+    QTest::newRow("16 bits wrap") << 3 << 1 << 16 << hex("0001ffff0002") << hex("000100000002") << true;
+    QTest::newRow("16 bits carry") << 2 << 1 << 16 << hex("00ff0001") << hex("00ff0100") << true;
+    QTest::newRow("short final row dropped") << 2 << 1 << 8 << hex("050107") << hex("0506") << false;
+    for (int bits : { 1, 2, 4, 8, 16 }) {
+        const int colors = bits >= 8 ? 3 : 1;
+        const QByteArray samples = PdfInteropFixtures::tiffSamples(bits);
+        QTest::newRow(qPrintable(QStringLiteral("fixture samples, %1 bits").arg(bits)))
+            << 5 << colors << bits << PdfFixtureBuilder::tiffPredict(samples, 5, colors, bits) << samples << true;
+    }
+}
+
+void tst_PdfFilterChain::tiffPredictor()
+{
+    QFETCH(int, columns);
+    QFETCH(int, colors);
+    QFETCH(int, bits);
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, expected);
+    QFETCH(bool, complete);
+    PdfPredictorParameters parameters;
+    parameters.predictor = 2;
+    parameters.columns = columns;
+    parameters.colors = colors;
+    parameters.bitsPerComponent = bits;
+    const PdfDecodeResult result = PdfTiffPredictor::DecodeStream(PdfDataSource(input), parameters);
+    QVERIFY(!result.IsRefused());
+    QCOMPARE(result.output->Data().toHex(), expected.toHex());
+    QCOMPARE(result.complete, complete);
+}
+
+void tst_PdfFilterChain::tiffPredictorRefusesSampleSize()
+{
+    PdfErrorRecorder recorder;
+    PdfPredictorParameters parameters;
+    parameters.predictor = 2;
+    parameters.columns = 4;
+    parameters.bitsPerComponent = 3;
+    QVERIFY(PdfTiffPredictor::DecodeStream(PdfDataSource(hex("0102")), parameters).IsRefused());
+    QCOMPARE(recorder.messages(),
+             QStringList { "PdfParser::DecodePredictor: TIFF predictor bits per component not supported." });
 }
 
 void tst_PdfFilterChain::imageInfo_data()

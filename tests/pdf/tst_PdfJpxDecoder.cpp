@@ -1,10 +1,10 @@
 #include "PdfJpxDecoder.h"
 
 #include "PdfDataSource.h"
-#include "PdfDecodeLimits.h"
 #include "PdfErrorRecorder.h"
-#include "TestData.h"
+#include "PdfLimits.h"
 #include "PnmImage.h"
+#include "TestData.h"
 
 #include <QFile>
 #include <QtTest>
@@ -27,14 +27,17 @@ struct Decoded
 {
     std::unique_ptr<PdfDataSource> source;
     bool complete = false;
-    PdfJpxDecoder::Info info;
+    PdfDecodedImageInfo info;
 };
 
 Decoded runDecoder(const QByteArray& data)
 {
     PdfDataSource input(data);
+    PdfDecodeResult result = PdfJpxDecoder::DecodeStream(input);
     Decoded d;
-    d.source.reset(PdfJpxDecoder::DecodeStream(&input, &d.complete, &d.info));
+    d.source = std::move(result.output);
+    d.complete = result.complete;
+    d.info = result.image;
     return d;
 }
 
@@ -57,7 +60,7 @@ class tst_PdfJpxDecoder : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { PdfSetMaxDecodedBytesForTesting(0); }
+    void cleanup() { PdfLimits::SetMaxDecodedBytesForTesting(0); }
     void losslessEqualsSource_data();
     void losslessEqualsSource();
     void subsampledSyccBecomesRgb();
@@ -164,16 +167,16 @@ void tst_PdfJpxDecoder::refusesBeyondCap()
     // The library decodes into 32-bit ints per sample: that, four times the output, is
     // what has to fit under the cap, and it is checked from the header.
     const qint64 libraryBytes = 21 * 13 * 3 * 4;
-    PdfSetMaxDecodedBytesForTesting(libraryBytes - 1);
+    PdfLimits::SetMaxDecodedBytesForTesting(libraryBytes - 1);
     PdfErrorRecorder recorder;
     Decoded d = runDecoder(readFixture("jpx-rgb8.jp2"));
     QVERIFY(!d.complete);
     QCOMPARE(d.source->Length(), qint64(0));
     QCOMPARE(recorder.messages(),
              QStringList { "PdfJpxDecoder::Decode: Image larger than the decoded size limit." });
-    PdfSetMaxDecodedBytesForTesting(libraryBytes);
+    PdfLimits::SetMaxDecodedBytesForTesting(libraryBytes);
     QVERIFY(runDecoder(readFixture("jpx-rgb8.jp2")).complete);
-    PdfSetMaxDecodedBytesForTesting(0);
+    PdfLimits::SetMaxDecodedBytesForTesting(0);
 }
 
 void tst_PdfJpxDecoder::refusesHugeHeader()

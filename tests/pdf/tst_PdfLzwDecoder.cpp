@@ -1,8 +1,8 @@
 #include "PdfLzwDecoder.h"
 
 #include "PdfDataSource.h"
-#include "PdfDecodeLimits.h"
 #include "PdfErrorRecorder.h"
+#include "PdfLimits.h"
 #include "TestData.h"
 
 #include <QFile>
@@ -58,10 +58,10 @@ struct Decoded
 
 Decoded runDecoder(PdfDataSource* input)
 {
+    PdfDecodeResult result = PdfLzwDecoder::DecodeStream(*input);
     Decoded d;
-    PdfDataSource* out = PdfLzwDecoder::DecodeStream(input, &d.complete);
-    if (out != input)
-        d.source.reset(out);
+    d.complete = result.complete;
+    d.source = std::move(result.output);
     return d;
 }
 
@@ -72,7 +72,7 @@ class tst_PdfLzwDecoder : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { PdfSetMaxDecodedBytesForTesting(0); }
+    void cleanup() { PdfLimits::SetMaxDecodedBytesForTesting(0); }
     void decode_data();
     void decode();
     void damagedCodeKeepsPrefix_data();
@@ -158,10 +158,10 @@ void tst_PdfLzwDecoder::refusesFlavour()
 {
     PdfErrorRecorder recorder;
     PdfDataSource input(QByteArray("\x00\x01\x02\x03", 4));
-    bool complete = true;
-    QCOMPARE(PdfLzwDecoder::DecodeStream(&input, &complete), &input);
-    QVERIFY(!complete);
-    QCOMPARE(input.Length(), qint64(4));
+    const PdfDecodeResult result = PdfLzwDecoder::DecodeStream(input);
+    QVERIFY(result.IsRefused());
+    QVERIFY(!result.complete);
+    QCOMPARE(input.Data(), QByteArray("\x00\x01\x02\x03", 4));
     QCOMPARE(recorder.messages(),
              QStringList { "PdfLzwDecoder::Decode: LZW flavour not supported." });
 }
@@ -176,7 +176,7 @@ void tst_PdfLzwDecoder::bombStopsAtCap()
     for (int i = 0; i < 2000; ++i)
         codes.push_back(4095);
     const qint64 cap = 100000;
-    PdfSetMaxDecodedBytesForTesting(cap);
+    PdfLimits::SetMaxDecodedBytesForTesting(cap);
     PdfErrorRecorder recorder;
     PdfDataSource input(packCodes(codes));
     Decoded d = runDecoder(&input);

@@ -60,6 +60,8 @@ private slots:
     void parentCycle();
     void directParentInsideTemporary();
     void ancestorsReadOnce();
+    void damagedAncestorReadAfresh_data();
+    void damagedAncestorReadAfresh();
     void info();
     void dests_data();
     void dests();
@@ -285,15 +287,31 @@ void tst_PdfPageTree::ancestorsReadOnce()
         QCOMPARE(*parser.GetPageCropBox(2), (QVector<double> { 0, 0, 612, 792 }));
     }
 
-    // An ancestor whose reading reported something is read afresh, and reports it, each time.
+}
+
+void tst_PdfPageTree::damagedAncestorReadAfresh_data()
+{
+    QTest::addColumn<QByteArray>("ancestor");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("parser: key is no name") << QByteArray("<< /Rotate 90 7 /MediaBox [0 0 5 5] >>")
+                                            << "PdfParser::ParseDictionary: Dictionary key is not a name.";
+    QTest::newRow("tokenizer: bad hex string") << QByteArray("<< /Rotate 90 /Note <4G> /MediaBox [0 0 5 5] >>")
+                                               << "PdfTokenizer::NextToken: Error reading string.";
+}
+
+void tst_PdfPageTree::damagedAncestorReadAfresh()
+{
+    // An ancestor whose reading met damage is read afresh, and reports it, each time.
+    QFETCH(QByteArray, ancestor);
+    QFETCH(QString, message);
     PdfParser damaged(withObjects({ { 1, "<< /Pages 2 0 R >>" }, { 2, "<< /Type /Pages /Kids [4 0 R] >>" },
-        { 3, "<< /Rotate 90 7 /MediaBox [0 0 5 5] >>" }, { 4, "<< /Type /Page /Parent 3 0 R >>" } }));
+        { 3, ancestor }, { 4, "<< /Type /Page /Parent 3 0 R >>" } }));
     QVERIFY(damaged.IsLoaded());
     for (int round = 0; round < 2; ++round) {
         PdfErrorRecorder recorder;
         QCOMPARE(damaged.GetPageRotate(0), 90);
         QVERIFY(!damaged.GetPageMediaBox(0));
-        QCOMPARE(recorder.messages().count(QStringLiteral("PdfParser::ParseDictionary: Dictionary key is not a name.")), 2);
+        QCOMPARE(recorder.messages().count(message), 2);
     }
 }
 

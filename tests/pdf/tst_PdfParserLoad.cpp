@@ -4,9 +4,11 @@
 #include "PdfDictionary.h"
 #include "PdfErrorRecorder.h"
 #include "PdfFixtureBuilder.h"
+#include "PdfInteropFixtures.h"
 #include "PdfNumber.h"
 #include "PdfObjectHolder.h"
 #include "PdfParser.h"
+#include "PdfStream.h"
 #include "PdfString.h"
 
 #include <QTemporaryDir>
@@ -51,6 +53,7 @@ private slots:
     void olderSectionFailingKeepsNewer();
     void unknownRevisionIsUnsupported();
     void hostileSizeDoesNotAllocate();
+    void updateReusesXRefStreamNumber();
     void catalogVersionRaisesHeader();
     void fileOnDisk();
 };
@@ -264,7 +267,7 @@ void tst_PdfParserLoad::brokenFiles_data()
     QTest::newRow("truncated after startxref") << cut.data().left(cut.data().lastIndexOf("startxref") + 9) << false
                                                << "PdfParser::ParseXRef:'startxref' is not followed by a number.";
 
-    QTest::newRow("empty file") << QByteArray() << false << QString();
+    QTest::newRow("empty file") << QByteArray() << false << "PdfTokenizer::GetStartXref: PDF header signature not found.";
     QTest::newRow("header only") << QByteArray("%PDF-1.4\n") << false
                                  << "PdfTokenizer::GetStartXRef: PDF startxref not found.";
 
@@ -279,7 +282,32 @@ void tst_PdfParserLoad::brokenFiles_data()
     PdfFixtureBuilder noRoot;
     writeDocument(noRoot);
     noRoot.classicXRef("/Info 3 0 R");
-    QTest::newRow("trailer without Root") << noRoot.data() << false << QString();
+    QTest::newRow("trailer without Root") << noRoot.data() << false
+                                          << "PdfParser::Load: The trailer's /Root is no dictionary.";
+
+    PdfFixtureBuilder rootString;
+    rootString.object(1, "(no catalog)");
+    rootString.classicXRef(kRoot);
+    QTest::newRow("Root is a string") << rootString.data() << false
+                                      << "PdfParser::Load: The trailer's /Root is no dictionary.";
+
+    PdfFixtureBuilder pagesArray;
+    pagesArray.object(1, "<< /Type /Catalog /Pages [2 0 R] >>");
+    pagesArray.classicXRef(kRoot);
+    QTest::newRow("Pages is an array") << pagesArray.data() << false
+                                       << "PdfParser::Load: The catalog's /Pages is no dictionary.";
+
+    PdfFixtureBuilder trailerArray;
+    writeDocument(trailerArray);
+    trailerArray.classicXRef(kRoot);
+    QByteArray arrayTrailer = trailerArray.data();
+    arrayTrailer.replace("trailer\n<<", "trailer\n[").replace(" >>\nstartxref", " ]\nstartxref");
+    QTest::newRow("trailer is an array") << arrayTrailer << false
+                                         << "PdfParser::ParseXRefSection: The trailer is no dictionary.";
+
+    QTest::newRow("PDF 2.0 header") << PdfInteropFixtures::header20() << true << QString();
+    QTest::newRow("TIFF-predicted cross-reference stream") << PdfInteropFixtures::tiffPredictedXRefStream() << true
+                                                           << QString();
 
     PdfFixtureBuilder noKids;
     noKids.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
@@ -298,6 +326,8 @@ void tst_PdfParserLoad::brokenFiles()
     PdfParser parser(bytes);
     QCOMPARE(parser.IsLoaded(), loaded);
     QVERIFY(!parser.IsUnsupported());
+    // Every refusal says why, so the editor can tell the user.
+    QVERIFY(loaded || !message.isEmpty());
     if (!message.isEmpty())
         QVERIFY2(recorder.contains(message), qPrintable(recorder.messages().join('\n')));
 }
@@ -352,6 +382,23 @@ void tst_PdfParserLoad::hostileSizeDoesNotAllocate()
     QVERIFY(stream.GetXRefSize() <= bytes.size() * 4 + 1024);
 }
 
+void tst_PdfParserLoad::updateReusesXRefStreamNumber()
+{
+    // The update gives object 5, the older section's cross-reference stream, to a new
+    // content stream: reading the older section must not take it away again.
+    PdfParser parser(PdfInteropFixtures::reusedXRefStreamNumber());
+    QVERIFY(parser.IsLoaded());
+    QCOMPARE(parser.GetXRefEntry(6).offset, qint64(-1));   // the newer stream's own entry
+    PdfObjectHolder filled(parser.GetObject(5));
+    QCOMPARE(filled.kind(), int(PdfObject::KindStream));
+    QVERIFY(filled.as<PdfStream>()->Data()->Data().contains("(Filled in)"));
+    QVector<PdfObject*> contents;
+    parser.GetPageContents(0, contents);
+    QCOMPARE(contents.size(), 2);
+    for (PdfObject* stream : contents)
+        PdfObjectHolder drop(stream);
+}
+
 void tst_PdfParserLoad::catalogVersionRaisesHeader()
 {
     PdfFixtureBuilder b;
@@ -361,6 +408,11 @@ void tst_PdfParserLoad::catalogVersionRaisesHeader()
     PdfParser parser(b.data());
     QVERIFY(parser.IsLoaded());
     QCOMPARE(parser.GetVersion(), QString("1.6"));
+
+    PdfParser two(PdfInteropFixtures::header20());
+    QVERIFY(two.IsLoaded());
+    QCOMPARE(two.GetVersion(), QString("2.0"));
+    QCOMPARE(two.GetPageCount(), 1);
 }
 
 void tst_PdfParserLoad::fileOnDisk()
@@ -378,8 +430,10 @@ void tst_PdfParserLoad::fileOnDisk()
     QCOMPARE(parser.GetFileSize(), b.size());
     QCOMPARE(parser.GetPageCount(), 1);
 
+    PdfErrorRecorder recorder;
     PdfParser missing(dir.filePath("missing.pdf"), QString());
     QVERIFY(!missing.IsLoaded());
+    QCOMPARE(recorder.messages(), QStringList { "PdfParser::PdfParser: Cannot open the file." });
 }
 
 QTEST_GUILESS_MAIN(tst_PdfParserLoad)

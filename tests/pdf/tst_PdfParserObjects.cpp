@@ -7,6 +7,7 @@
 #include "PdfErrorRecorder.h"
 #include "PdfFixtureBuilder.h"
 #include "PdfIndirectReference.h"
+#include "PdfInteropFixtures.h"
 #include "PdfLiteral.h"
 #include "PdfNumber.h"
 #include "PdfObjectHolder.h"
@@ -46,6 +47,7 @@ private slots:
     void objectHeaders();
     void resolveGivesFreshTemporaries();
     void objectStreamObjects();
+    void objectStreamIndexChecked();
     void brokenObjectStreams_data();
     void brokenObjectStreams();
     void deepNesting();
@@ -104,18 +106,24 @@ void tst_PdfParserObjects::malformedContainers()
 
 void tst_PdfParserObjects::streamDataOffset_data()
 {
+    QTest::addColumn<QByteArray>("beforeKeyword");
     QTest::addColumn<QByteArray>("afterKeyword");
     QTest::addColumn<QByteArray>("data");
-    QTest::newRow("CR LF") << QByteArray("\r\n") << QByteArray("abc");
-    QTest::newRow("LF") << QByteArray("\n") << QByteArray("abc");
-    QTest::newRow("CR alone") << QByteArray("\r") << QByteArray("abc");
+    QTest::newRow("CR LF") << QByteArray("\n") << QByteArray("\r\n") << QByteArray("abc");
+    QTest::newRow("LF") << QByteArray("\n") << QByteArray("\n") << QByteArray("abc");
+    QTest::newRow("CR alone") << QByteArray("\n") << QByteArray("\r") << QByteArray("abc");
+    QTest::newRow("comment before the keyword") << QByteArray(" % made by hand\n") << QByteArray("\n") << QByteArray("abc");
+    QTest::newRow("comment lines with CR LF") << QByteArray("\r\n% one\r\n%two\r\n") << QByteArray("\r\n")
+                                              << QByteArray("abc");
 }
 
 void tst_PdfParserObjects::streamDataOffset()
 {
+    QFETCH(QByteArray, beforeKeyword);
     QFETCH(QByteArray, afterKeyword);
     QFETCH(QByteArray, data);
-    PdfParser parser(documentWith({ { 4, "<< /Length 3 >>\nstream" + afterKeyword + data + "\nendstream" } }));
+    PdfParser parser(
+        documentWith({ { 4, "<< /Length 3 >>" + beforeKeyword + "stream" + afterKeyword + data + "\nendstream" } }));
     PdfObjectHolder object(parser.GetObject(4));
     QCOMPARE(object.kind(), int(PdfObject::KindStream));
     QCOMPARE(object.as<PdfStream>()->Data()->Data(), data);
@@ -187,6 +195,35 @@ void tst_PdfParserObjects::objectStreamObjects()
     }
     PdfObjectHolder seven(parser.GetObject(7));
     QCOMPARE(seven.as<PdfDictionary>()->GetNumber("N"), 7.0);
+}
+
+void tst_PdfParserObjects::objectStreamIndexChecked()
+{
+    // The cross-reference index of 3 is the pair of 5 and the other way round: the
+    // header's pairs say where each object is.
+    PdfParser swapped(PdfInteropFixtures::objectStreamIndexMismatch());
+    QVERIFY(swapped.IsLoaded());
+    PdfObjectHolder page(swapped.GetObject(3));
+    QCOMPARE(page.kind(), int(PdfObject::KindDictionary));
+    QCOMPARE(page.as<PdfDictionary>()->GetName("Type"), QString("Page"));
+    PdfObjectHolder font(swapped.GetObject(5));
+    QCOMPARE(font.as<PdfDictionary>()->GetName("Type"), QString("Font"));
+    QCOMPARE(*swapped.GetPageMediaBox(0), (QVector<double> { 0, 0, 612, 792 }));
+
+    // An object the stream does not hold is none, never the one at its index.
+    PdfFixtureBuilder b;
+    b.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    b.object(2, "<< /Type /Pages /Kids [] >>");
+    b.objectStream(5, { { 6, "(six)" } });
+    b.compressedEntry(8, 5, 0);
+    b.xrefStream(9, "/Root 1 0 R");
+    PdfErrorRecorder recorder;
+    PdfParser parser(b.data());
+    QVERIFY(parser.IsLoaded());
+    QVERIFY(parser.GetObject(8) == nullptr);
+    QCOMPARE(recorder.messages(), QStringList { "PdfParser::ParseOneObjStm: Object not in ObjStm." });
+    PdfObjectHolder six(parser.GetObject(6));
+    QCOMPARE(six.kind(), int(PdfObject::KindString));
 }
 
 void tst_PdfParserObjects::brokenObjectStreams_data()

@@ -24,12 +24,11 @@ struct Difference
     const char* reason;
 };
 
-// qpdf applies /Predictor 2 (TIFF) and honours /EarlyChange 0; this reader does neither.
-// It does not know RunLengthDecode either, and marks that stream incompletely decoded.
+// qpdf honours /EarlyChange 0; this reader does not. It does not know RunLengthDecode
+// either, and marks that stream incompletely decoded.
 const Difference kDifferences[] = {
     { "pikepdf-filters", 13, "early-change-0" },
     { "pikepdf-filters", 21, "run-length" },
-    { "pikepdf-filters", 22, "tiff-predictor" },
 };
 
 const Difference* lookupDifference(const QString& file, int object)
@@ -140,7 +139,7 @@ void tst_PdfRealisticStreams::differencesListed()
             ++found;
         }
     }
-    QCOMPARE(found, 2);
+    QCOMPARE(found, 1);
 }
 
 QTEST_GUILESS_MAIN(tst_PdfRealisticStreams)

@@ -177,7 +177,9 @@ void tst_PdfTokenizer::header_data()
     QTest::newRow("after junk at 10") << QByteArray("0123456789%PDF-1.4\n") << "1.4" << qint64(10);
     QTest::newRow("at 1030") << QByteArray(1030, ' ') + "%PDF-1.4\n" << QString() << qint64(0);
     QTest::newRow("hidden by NUL") << QByteArray("ab\0%PDF-1.4\n", 12) << QString() << qint64(0);
-    QTest::newRow("PDF 2.0 is no 1.x") << QByteArray("%PDF-2.0\n") << QString() << qint64(0);
+    QTest::newRow("PDF 2.0") << QByteArray("%PDF-2.0\n") << "2.0" << qint64(0);
+    QTest::newRow("unknown major version") << QByteArray("%PDF-3.0\n") << QString() << qint64(0);
+    QTest::newRow("first known major version") << QByteArray("%PDF-x\n%PDF-2.0\n") << "2.0" << qint64(7);
 }
 
 void tst_PdfTokenizer::header()

@@ -1,8 +1,13 @@
 #include "PdfEncrypt.h"
 
 #include "PdfAesCipher.h"
+#include "PdfDecryptor.h"
+#include "PdfDictionary.h"
 #include "PdfMd5.h"
+#include "PdfName.h"
+#include "PdfNumber.h"
 #include "PdfRc4.h"
+#include "PdfString.h"
 #include "PdfValidator.h"
 #include "QPdfStream.h"
 
@@ -26,6 +31,32 @@ const QByteArray fixedId("\x00\x9A\x10\xFF\x42\x00\x7E\x81\x0D\x0A\x28\x29\x5C\x
 QDateTime fixedClock()
 {
     return QDateTime(QDate(2025, 3, 4), QTime(5, 6, 7), Qt::UTC);
+}
+
+PdfString* stringOf(const QByteArray& bytes)
+{
+    return new PdfString(bytes.constData(), bytes.size());
+}
+
+// The encryption dictionary a file written with the handler carries, and the /CF that
+// revision 4 needs beside it.
+void describe(const PdfEncrypt& handler, PdfDictionary& encrypt, PdfDictionary& cryptFilters)
+{
+    const int revision = handler.revision();
+    encrypt.AddKey("Filter", new PdfName("Standard"));
+    encrypt.AddKey("R", new PdfNumber(revision));
+    encrypt.AddKey("V", new PdfNumber(revision == 2 ? 1 : revision == 3 ? 2 : 4));
+    encrypt.AddKey("Length", new PdfNumber(8 * handler.keyLength()));
+    encrypt.AddKey("O", stringOf(handler.ownerValue()));
+    encrypt.AddKey("U", stringOf(handler.userValue()));
+    encrypt.AddKey("P", new PdfNumber(handler.permissionValue()));
+    if (revision == 4) {
+        auto* standard = new PdfDictionary;
+        standard->AddKey("CFM", new PdfName("AESV2"));
+        cryptFilters.AddKey("StdCF", standard);
+        encrypt.AddKey("StmF", new PdfName("StdCF"));
+        encrypt.AddKey("StrF", new PdfName("StdCF"));
+    }
 }
 
 QImage pattern(QImage::Format format, int alphaEvery)
@@ -224,6 +255,21 @@ void tst_PdfEncrypt::keyLength()
     QCOMPARE(handler.fileKey().size(), bytes);
     QCOMPARE(handler.ownerValue().size(), 32);
     QCOMPARE(handler.userValue().size(), 32);
+
+    // The reader opens what this handler wrote with either password, to the same keys.
+    PdfDictionary encrypt;
+    PdfDictionary cryptFilters;
+    describe(handler, encrypt, cryptFilters);
+    for (const QByteArray& password : { QByteArray("user"), QByteArray("owner") }) {
+        PdfDecryptor reader(&encrypt, &cryptFilters, fixedId);
+        QVERIFY2(reader.Authenticate(password), password.constData());
+        QCOMPARE(reader.GetPassword(), password == "user" ? PdfDecryptor::PasswordUser : PdfDecryptor::PasswordOwner);
+        QCOMPARE(reader.GetFileKey(), handler.fileKey());
+        QByteArray text = "(sealed)";
+        handler.EncryptBytes(12, 0, text);
+        text.resize(reader.Decrypt(12, 0, text.data(), text.size(), PdfDecryptor::TargetString));
+        QCOMPARE(text, QByteArray("(sealed)"));
+    }
 }
 
 // The cached key schedule must not carry the cipher's state from one string to the next.

@@ -1,4 +1,5 @@
 #include "PdfNumberForms.h"
+#include "PdfWriterLimits.h"
 
 #include <QTransform>
 #include <QtTest>
@@ -38,7 +39,7 @@ void tst_PdfNumberForms::intForm()
 {
     QFETCH(int, value);
     QFETCH(QByteArray, text);
-    char buffer[pdfNumberBufferSize];
+    char buffer[PdfWriterLimits::NumberBufferSize];
     const int length = pdfIntToString(value, buffer);
     QCOMPARE(QByteArray(buffer, length), text);
 }
@@ -63,7 +64,7 @@ void tst_PdfNumberForms::realForm()
 {
     QFETCH(double, value);
     QFETCH(QByteArray, text);
-    char buffer[pdfNumberBufferSize];
+    char buffer[PdfWriterLimits::NumberBufferSize];
     const int length = pdfRealToString(value, buffer);
     QCOMPARE(QByteArray(buffer, length), text);
     QCOMPARE(pdfReal(value), text);
@@ -85,7 +86,7 @@ void tst_PdfNumberForms::shortRealForm()
 {
     QFETCH(float, value);
     QFETCH(QByteArray, text);
-    char buffer[pdfNumberBufferSize];
+    char buffer[PdfWriterLimits::NumberBufferSize];
     const int length = pdfShortRealToString(value, buffer);
     QCOMPARE(QByteArray(buffer, length), text);
 }
@@ -107,7 +108,7 @@ void tst_PdfNumberForms::hundredthsForm()
 {
     QFETCH(qint64, hundredths);
     QFETCH(QByteArray, text);
-    char buffer[pdfNumberBufferSize];
+    char buffer[PdfWriterLimits::NumberBufferSize];
     const int length = pdfHundredthsToString(hundredths, buffer);
     QCOMPARE(QByteArray(buffer, length), text);
 }
@@ -125,7 +126,7 @@ void tst_PdfNumberForms::hex16()
 {
     QFETCH(uint, value);
     QFETCH(QByteArray, text);
-    char buffer[pdfNumberBufferSize];
+    char buffer[PdfWriterLimits::NumberBufferSize];
     const int length = pdfHex16(value, buffer);
     QCOMPARE(QByteArray(buffer, length), text);
 }

@@ -62,6 +62,17 @@ from PIL import Image
 Image.open("rgb8.ppm").convert("CMYK").save("dct-cmyk-adobe.jpg", quality=85)
 '
 
+# A 1000 x 1000 grey image, baseline and progressive: its output (1,000,000 bytes) fits a
+# decode cap of 1 MiB, the coefficients a progressive decoding keeps (2,000,000 bytes)
+# do not. A smooth gradient keeps both files small.
+$py -c '
+from PIL import Image
+image = Image.new("L", (1000, 1000))
+image.putdata([(x + y) // 8 for y in range(1000) for x in range(1000)])
+image.save("dct-gray-1000.jpg", quality=50)
+image.save("dct-gray-1000-progressive.jpg", quality=50, progressive=True)
+'
+
 # --- JPEG 2000, lossless: each file must decode to its source image. Under 32 pixels
 # the default of six resolution levels is too many, hence -n 3.
 $py - <<'PY'

@@ -236,8 +236,6 @@ def stream_lines(path, objs, sources, lines):
         lines.append("stream\t%d\t%d\t%s\t%d\t%s\t%s" % (n, g, label, len(data), digest, file))
         for fname, parm in zip(names, parms):
             parm = parm if isinstance(parm, dict) else {}
-            if parm.get("/Predictor") == 2:
-                lines.append("difference\t%d\ttiff-predictor" % n)
             if fname == "LZWDecode" and parm.get("/EarlyChange") == 0:
                 lines.append("difference\t%d\tearly-change-0" % n)
 
