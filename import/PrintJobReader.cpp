@@ -215,7 +215,9 @@ void PrintJobReader::showProgress(int limit)
 
 void PrintJobReader::run()
 {
-    if (m_document && readLines()) {
+    if (!m_document) {
+        PdfReportError(0, "PrintJobReader::run: no document.");
+    } else if (readLines()) {
         m_headerPending = true;
         importPages();
     } else {

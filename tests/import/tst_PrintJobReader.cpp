@@ -351,6 +351,12 @@ void tst_PrintJobReader::pageContent()
     QCOMPARE(import.doc.pageCount(), 1);
     QCOMPARE(describePage(import.doc, 0), shapes);
     QCOMPARE(spool.files(), QStringList());
+    // Each face is registered once, however many runs use it, and only when a run does.
+    QSet<QString> faces;
+    for (const Shape& s : import.doc.page(0)->shapes())
+        if (s.type() == Shape::Text)
+            faces << import.doc.fontName(s.fontIndex());
+    QCOMPARE(import.doc.fonts().size(), faces.size());
 }
 
 void tst_PrintJobReader::pageBreaks_data()
@@ -457,6 +463,15 @@ void tst_PrintJobReader::recognition()
     QVERIFY(spool.writeBands({ QSize(8, 8) }));
 
     QCOMPARE(PrintJobReader::isPrintJob(spool.jobFile), recognised);
+    // Without a document nothing is read, so nothing goes.
+    PrintJobReader orphan;
+    orphan.setJobFile(spool.jobFile);
+    orphan.setImagePrefix(spool.prefix);
+    orphan.showProgress(5);
+    orphan.run();
+    QCOMPARE(QFileInfo::exists(spool.jobFile), kind != "missing");
+    QVERIFY(QFileInfo::exists(spool.band(1)));
+
     Import import;
     import.run(spool, 5);
     QCOMPARE(import.doc.pageCount(), recognised ? 1 : 0);
