@@ -53,7 +53,8 @@ QByteArray bmpHeaderOnly(qint32 width, qint32 height)
     out.setByteOrder(QDataStream::LittleEndian);
     const qint64 rowBytes = (qint64(width) * 3 + 3) / 4 * 4;
     out.writeRawData("BM", 2);
-    out << qint32(std::min<qint64>(54 + rowBytes * height, 0x7fffffff)) << qint32(0) << qint32(54);
+    out << qint32(std::min(54.0 + double(rowBytes) * height, 2147483647.0)) << qint32(0)
+        << qint32(54);
     out << qint32(40) << width << height << qint16(1) << qint16(24) << qint32(0)
         << qint32(0) << qint32(2835) << qint32(2835) << qint32(0) << qint32(0);
     bytes.append(QByteArray(int(std::min<qint64>(rowBytes, 4096)), '\x7f'));
