@@ -5,13 +5,17 @@
 
 #include "DocPage.h"
 #include "Document.h"
+#include "PdfToolRunner.h"
+#include "PdfValidator.h"
 #include "PrintJobBuilder.h"
 #include "PrintJobReader.h"
 #include "RecordingSinks.h"
+#include "SaveSettings.h"
 #include "SystemFontCatalog.h"
 #include "TestFace.h"
 
 #include <QDir>
+#include <QJsonArray>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -163,6 +167,7 @@ private slots:
     void pageSizeBounds_data();
     void pageSizeBounds();
     void rendersBandsUnderText();
+    void savesAsPdf();
 
 private:
     SystemFontCatalog m_fonts;
@@ -608,6 +613,51 @@ void tst_PrintJobReader::rendersBandsUnderText()
     }
     QVERIFY2(ink > 200, qPrintable(QString::number(ink)));
     QVERIFY(band > 0);
+}
+
+// A printed document saves as a valid PDF at the printer's page size, its runs as text.
+void tst_PrintJobReader::savesAsPdf()
+{
+    const QStringList missing = PdfValidator::missingTools();
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ")));
+    Spool spool;
+    PrintJobBuilder job;
+    job.startDocument().startPage(kDpi, kA4Width, kA4Height);
+    job.band(0, 2480, 1000, bandColour(1));
+    job.text({ "", "DejaVu Sans", "100 200 1500 260", {}, "100", "0", "Printed page" });
+    // Text first: the band placed after it still goes behind it, in the file too.
+    job.startPage(kDpi, kA4Width, kA4Height);
+    job.text({ "fsBold", {}, "100 400 1500 460", {}, {}, "16711680", "Second page" });
+    job.band(0, 2480, 3507, bandColour(2));
+    QVERIFY(job.write(spool.jobFile, spool.prefix));
+    Import import;
+    import.doc.setResolution(96);
+    import.run(spool, 5);
+    QCOMPARE(import.doc.pageCount(), 2);
+
+    const QString pdf = spool.dir.filePath("printed.pdf");
+    const SaveResult result = import.doc.save(pdf, true, SaveSettings());
+    QCOMPARE(result.status, SaveResult::Written);
+    QCOMPARE(PdfValidator::check(pdf), QString());
+    QString error;
+    const QJsonValue boxes = PdfValidator::pikepdf(
+        pdf, "emit([[float(v) for v in p.mediabox] for p in pdf.pages])", &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const QJsonArray a4 { 0.0, 0.0, 596.0, 842.0 };
+    QCOMPARE(boxes.toArray(), QJsonArray({ a4, a4 }));
+    const QImage saved = PdfValidator::render(pdf, 2, 72, &error);
+    QVERIFY2(!saved.isNull(), qPrintable(error));
+    QDir().mkpath(QStringLiteral(TEST_BUILD_DIR "/screenshots/printjob"));
+    saved.save(QStringLiteral(TEST_BUILD_DIR "/screenshots/printjob/saved-page-2.png"));
+    // The red text shows over the band in the saved page too.
+    int ink = 0;
+    for (int y = 0; y < saved.height(); ++y)
+        for (int x = 0; x < saved.width(); ++x)
+            ink += QColor(saved.pixel(x, y)).red() > 200 && QColor(saved.pixel(x, y)).green() < 80;
+    QVERIFY2(ink > 20, qPrintable(QString::number(ink)));
+    QByteArray text;
+    QVERIFY(PdfRunTool("pdftotext", { pdf, "-" }, QByteArray(), &text));
+    QVERIFY2(text.contains("Printed page") && text.contains("Second page"), text.constData());
 }
 
 QTEST_MAIN(tst_PrintJobReader)
