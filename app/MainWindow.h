@@ -9,6 +9,9 @@
 // action in line with the current page. `modified` follows every command that changed the
 // document, so a later question about unsaved changes sees them all.
 //
+// At start the window either builds the virtual printer's job (printer mode, three
+// arguments naming a job) or shows one blank page.
+//
 // The loader hand-back: an open hands the file to a new importer and starts the loader;
 // the importer's updatePage and Exit and the thread's endRead come back queued on the GUI
 // thread. While the loader runs a close only stops it (closeRequested) and is carried out
@@ -70,8 +73,10 @@ public:
     // kept. A loader still running is stopped and joined first.
     bool openFile(const QString& path);
 
-    // The document has changes no save has written.
+    // The document has changes not saved yet.
     bool isModified() const { return modified; }
+    // The file the document was opened from; empty for a new or printed document.
+    QString currentFileName() const { return fileName; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -144,6 +149,9 @@ private:
     void disableControlsWithoutSlot();
     void loadSettings();
     void saveSettings();
+    // Builds the document from the virtual printer's job; false (nothing built, nothing
+    // deleted) when the third argument names no print job.
+    bool startFromPrintJob();
     void newBlankDocument();
     void refreshFontCombo();
     void centreDocument();
@@ -179,6 +187,8 @@ private:
     ScrollArea* thumbnailsArea = nullptr;
     bool updating = true;
     QString fileName;
+    // A printed document's name, the base name of its bitmaps: where Save As starts.
+    QString printJobName;
     bool modified = false;
     QString image_file_name;
     QString image_format;
