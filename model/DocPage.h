@@ -123,8 +123,12 @@ public:
     QString nextShapeName();
     // base, base1, base2, ...: the first that no shape and no undo record of the page is named.
     QString uniqueFieldName(const QString& base) const;
-    // Names the shape with the next number, appends it on top and makes it current; an
-    // image shape loads its file (the path is its text). Returns the name.
+    // Names the shape with the next number and appends it on top; an image shape loads its
+    // file (the path is its text). Returns the name. The page's current shape stays: what a
+    // file brings is not picked, so an opened page shows no selection frame.
+    QString appendShape(const Shape& shape);
+    // appendShape, and the new shape becomes current: what the user just added is what the
+    // single-shape commands act on.
     QString addShape(const Shape& shape);
     // Appends a form field made by a tool at its clicked top-left corner, named by its kind.
     void addFormField(const Shape& shape);
