@@ -348,6 +348,21 @@ ICONS = [
 ]
 
 
+# The About box's picture of the program: one coloured file, 128 pixels square.
+def draw_program(c):
+    c.rounded((14, 6, 106, 122), 10, fill=PAPER, outline=INK, width=4)
+    c.polygon([(82, 6), (106, 30), (82, 30)], fill=(220, 220, 220, 255), outline=INK)
+    for y in (44, 58, 72):
+        c.line([(28, y), (92, y)], fill=GREY, width=4)
+    c.ellipse((52, 66, 118, 124), fill=BLUE, outline=INK, width=4)
+    c.text((85, 96), "O", 40, PAPER)
+
+
+PICTURES = [
+    ("ico.png", draw_program, 128),
+]
+
+
 def monochrome(image):
     grey = image.convert("LA").convert("RGBA")
     grey.putalpha(image.getchannel("A"))
@@ -377,6 +392,9 @@ def main():
         image.save(os.path.join(HERE, coloured), optimize=True)
         monochrome(image).save(os.path.join(HERE, mono), optimize=True)
         names += [coloured, mono]
+    for name, draw, size in PICTURES:
+        drawn(draw, size).save(os.path.join(HERE, name), optimize=True)
+        names.append(name)
     write_qrc(names)
 
 
