@@ -9,4 +9,11 @@ namespace AppLimits {
 // stay as they were.
 constexpr int kPasswordWaitMs = 5000;
 
+// The update check's whole run, from the request to the last byte of the reply: past
+// this it ends without an answer, as an unreachable server does.
+constexpr int kUpdateTimeoutMs = 15000;
+// The update file names one version number; a longer reply is no update file, and its
+// bytes are not kept.
+constexpr int kUpdateReplyMaxBytes = 4096;
+
 } // namespace AppLimits
