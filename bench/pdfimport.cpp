@@ -6,9 +6,13 @@
 // first_page_ms is Open alone; total_ms runs from Open to the loader's endRead.
 // --render DIR --dpi N writes DIR/page-N.png (pages counted from 1, all of them or
 // those of --pages A-B) through DocPage::renderForExport at N/72.
+// --outline then prints one line per bookmark in tree order,
+//   depth<TAB>page<TAB>left<TAB>top<TAB>title
+// (depth 0 at top level; page, left and top of its first GoTo action, the top measured
+// down from the page top; -1 0 0 without one), to compare with `mutool show FILE outline`.
 // Exit: 0 opened, 1 when Open gave 1 (password), 3 when it gave -1, 2 usage.
 //
-// Usage: pdfimport [--password PW] [--pages A-B] [--render DIR --dpi N] FILE
+// Usage: pdfimport [--password PW] [--pages A-B] [--render DIR --dpi N] [--outline] FILE
 
 #include "DocPage.h"
 #include "Document.h"
@@ -24,6 +28,7 @@
 #include <QEventLoop>
 #include <QImage>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -36,11 +41,12 @@ struct Options
     int dpi = 72;
     int firstPage = 1;
     int lastPage = -1;
+    bool outline = false;
 };
 
 int usage()
 {
-    std::fprintf(stderr, "usage: pdfimport [--password PW] [--pages A-B] [--render DIR --dpi N] FILE\n");
+    std::fprintf(stderr, "usage: pdfimport [--password PW] [--pages A-B] [--render DIR --dpi N] [--outline] FILE\n");
     return 2;
 }
 
@@ -68,6 +74,8 @@ bool parseOptions(const QStringList& args, Options& options)
             options.lastPage = range[1].toInt(&ok2);
             if (!ok1 || !ok2 || options.firstPage < 1 || options.lastPage < options.firstPage)
                 return false;
+        } else if (a == "--outline") {
+            options.outline = true;
         } else if (a.startsWith("--") || !options.file.isEmpty()) {
             return false;
         } else {
@@ -92,6 +100,18 @@ bool render(Document& document, const Options& options)
         }
     }
     return ok;
+}
+
+void printOutline(const RecordingBookmarkSink& bookmarks)
+{
+    for (const RecordingBookmarkSink::Entry& e : bookmarks.entries()) {
+        const pdf_action_list& actions = e.bookmark.actions;
+        const auto goTo = std::find_if(actions.cbegin(), actions.cend(),
+                                       [](const pdf_action_t& a) { return a.type == QLatin1String("GoTo"); });
+        const bool found = goTo != actions.cend();
+        std::printf("%d\t%d\t%d\t%d\t%s\n", e.depth, found ? goTo->page : -1, found ? goTo->left : 0,
+                    found ? goTo->top : 0, e.bookmark.title.toUtf8().constData());
+    }
 }
 
 } // namespace
@@ -137,6 +157,8 @@ int main(int argc, char** argv)
                     result, document.pageCount(), updates, c.textRuns, c.images, c.paths, c.fields, c.links,
                     int(bookmarks.calls.size()), static_cast<long long>(firstPageMs),
                     static_cast<long long>(totalMs));
+        if (options.outline)
+            printOutline(bookmarks);
         if (result == 1)
             return 1;
         if (result != 0)

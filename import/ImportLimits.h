@@ -55,4 +55,36 @@ constexpr qint64 kMaxObjectsPerDocument = 5000000;
 // resources are resolved anew for each page.
 constexpr int kMaxCachedResources = 20000;
 
+// --- the document's structure: destinations, actions, outlines, annotations and fields
+
+// Objects that annotations, fields, actions and destinations name, kept resolved by
+// reference number once they are named a second time; past it they are resolved anew.
+constexpr int kMaxCachedStructureObjects = 20000;
+// Reference numbers remembered as named once (a second naming keeps the object).
+constexpr int kMaxSeenStructureObjects = 1000000;
+
+// Name-tree nodes visited and named destinations read; the tree is read to any depth,
+// each node once. A reference manual has some 20,000 names in a few thousand nodes.
+constexpr int kMaxNameTreeNodes = 200000;
+constexpr int kMaxNamedDestinations = 1000000;
+
+// Outline items read, and how deep /First may nest (siblings are walked in a loop, each
+// level of children costs a stack frame).
+constexpr int kMaxOutlineItems = 200000;
+constexpr int kMaxOutlineDepth = 256;
+
+// Actions of one list (a field, link or bookmark, /Next chains included) and of the
+// whole file; field names of one Hide, SubmitForm or ResetForm action.
+constexpr int kMaxActionsPerList = 256;
+constexpr qint64 kMaxActionsPerDocument = 1000000;
+constexpr int kMaxFieldNames = 4096;
+
+// /Parent links followed from a widget up its field's chain.
+constexpr int kMaxFieldParents = 64;
+
+// Choice options of one field and of the whole file: one annotation with many options
+// shared by thousands of pages must not multiply them without end.
+constexpr int kMaxChoiceOptions = 4096;
+constexpr qint64 kMaxChoiceOptionsPerDocument = 1000000;
+
 } // namespace ImportLimits

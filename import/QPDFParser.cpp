@@ -8,6 +8,7 @@
 #include "ImportLimits.h"
 #include "PdfDataSource.h"
 #include "PdfDictionary.h"
+#include "PdfPageTable.h"
 #include "PdfParser.h"
 #include "PdfReportError.h"
 #include "PdfStream.h"
@@ -154,20 +155,13 @@ void QPDFParser::SetupPage(bool addToDocument)
 {
     if (!m_reader)
         return;
-    m_pageWidth = ImportLimits::kDefaultPageWidth;
-    m_pageHeight = ImportLimits::kDefaultPageHeight;
     const std::optional<QVector<double>> media = m_reader->GetPageMediaBox(m_currentPage);
     const std::optional<QVector<double>> crop = m_reader->GetPageCropBox(m_currentPage);
     // The upper-right corner is the size: the page keeps PDF's origin, and the content its
-    // own coordinates.
-    if (isUsableBox(media)) {
-        const double x2 = media->at(2);
-        const double y2 = media->at(3);
-        if (x2 >= ImportLimits::kMinPageExtent && y2 >= ImportLimits::kMinPageExtent) {
-            m_pageWidth = std::min(x2, ImportLimits::kMaxPageExtent);
-            m_pageHeight = std::min(y2, ImportLimits::kMaxPageExtent);
-        }
-    }
+    // own coordinates. Destinations look up their target pages' heights by the same rule.
+    const QSizeF size = PdfPageTable::SizeFromMediaBox(media);
+    m_pageWidth = size.width();
+    m_pageHeight = size.height();
     m_pageBaseMatrix = { { 1, 0, 0, -1, 0, float(m_pageHeight) } };
     const QVector<double> box = isUsableBox(crop) ? *crop
         : isUsableBox(media)                        ? *media

@@ -15,21 +15,32 @@
 // The importer renders nothing: it interprets each page's content streams (see
 // QPDFParserContent.cpp) and hands text runs, paths, images and form fields to the
 // document's factories. The class spreads over one source file per aspect: opening and
-// pages here, the interpreter, text, graphics (colours, paths, images) and annotations.
+// pages here, the interpreter, text, graphics (colours, paths, images), destinations,
+// actions, outlines, and annotations with form fields.
 //
 // Problems inside a page are reported to PdfReportError and cost that page's rest, never
 // the opening of the file.
 
+#include "PdfDestination.h"
 #include "PdfGraphicsState.h"
 #include "PdfInfo.h"
 #include "PdfMatrix.h"
+#include "PdfObjectCache.h"
 #include "PdfObjectHolder.h"
+#include "PdfPageTable.h"
+#include "PdfPageRotation.h"
 #include "PdfResourceCache.h"
 #include "PdfTextRun.h"
+#include "pdf_action_t.h"
 
 #include <QByteArray>
+#include <QColor>
+#include <QHash>
+#include <QMap>
+#include <QSet>
 #include <QObject>
 #include <QPainterPath>
+#include <QRect>
 #include <QString>
 
 #include <array>
@@ -42,11 +53,16 @@ class BookmarkSink;
 class CancelToken;
 class DocumentBuilder;
 class DocumentGateway;
+class FieldProperties;
+class PdfArray;
 class PdfContentLexer;
 class PdfDictionary;
+class PdfFieldChain;
 class PdfFontResource;
 class PdfParser;
 class ThumbnailSink;
+class QTreeWidgetItem;
+class pdf_bookmarks;
 
 class QPDFParser : public QObject
 {
@@ -122,6 +138,46 @@ public:
     int PageRotation() const { return m_pageRotation; }
     const PdfRect& CropBox() const { return m_cropBox; }
     const PdfMatrix& PageBaseMatrix() const { return m_pageBaseMatrix; }
+    // How page objects turn on the current page (its rotation and unturned size).
+    PdfPageRotation PageTurn() const { return PdfPageRotation(m_pageRotation, m_pageWidth, m_pageHeight); }
+
+    // --- destinations, actions and outlines (QPDFParserDestinations.cpp,
+    // QPDFParserActions.cpp, QPDFParserOutlines.cpp)
+    // The text of a text string (UTF-16BE after FE FF, else Latin-1 up to the first NUL);
+    // empty for anything that is no string.
+    static QString DecodeTextString(const PdfObject* object);
+    // Fills the destination from an explicit destination array: page -1 unless item 0
+    // names a page object (or, pageIndexAllowed, gives its index from 0); /XYZ's left,
+    // top and zoom, 0 for every other fit type.
+    void ReadDestination(const PdfObject* object, PdfDestination& destination,
+                         bool pageIndexAllowed = false);
+    // Rebuilds the named destinations; Open calls it before any page is set up.
+    void ReadNamedDestinations();
+    void ReadDestNames(const PdfArray& names);
+    void ReadDestsDictionary(const PdfDictionary& dests);
+    // Every named destination, each resolved now if it was not yet.
+    QMap<QString, PdfDestination> NamedDestinations();
+    // The outline into the bookmarks tree, each First/Next chain in order as children of
+    // the item made for its parent (top level for the root's).
+    void ReadOutlines();
+    void ReadOutlineItems(const PdfDictionary& node, QTreeWidgetItem* nodeItem, int depth);
+    void ReadOutlineItemTarget(pdf_bookmarks& bookmark, const PdfDictionary& item);
+    // The destination, A and AA entries of an outline item, link or widget.
+    void ReadActions(const PdfDictionary& dictionary, pdf_action_list& actions);
+    // One action (value as written: a reference or a dictionary) and its Next chain.
+    void ReadAction(PdfObject* action, pdf_action_list& actions, const QString& trigger);
+    // The names of the fields a Hide, SubmitForm or ResetForm action targets: strings as
+    // they are, field dictionaries by their names.
+    void ReadFieldNameList(PdfObject* value, CheckedVector<QString>& names);
+
+    // --- annotations and form fields (QPDFParserAnnotations.cpp)
+    // The current page's links and form fields, each handed to the document as a shape.
+    void ReadPageAnnotations();
+    // false when the page takes no more objects.
+    bool ReadAnnotation(const PdfDictionary& annotation);
+    // A colour array entry: grey, RGB or CMYK, components clamped to 0-255; fully
+    // transparent when absent or of another length.
+    QColor ReadColorArray(const PdfDictionary& dictionary, const QString& key);
 
 signals:
     void updatePage(int index);
@@ -202,12 +258,42 @@ private:
     void pdf_run_h();
     void ClearPath();
     void PaintPaths(bool close, bool fill, bool stroke, bool evenOdd);
+    void RotatePath(QPainterPath& path) const;
+    // The bounding rectangle of the turned rectangle, in whole units.
+    QRect RotateRect(const QRect& rect) const;
     void pdf_run_Do();
 
-    // --- destinations, outlines and annotations (QPDFParserAnnotations.cpp)
-    void ReadNamedDestinations();
-    void ReadOutlines();
-    void ReadPageAnnotations();
+    // --- reading the document's structure
+    // Resolves a value an annotation, field, action or destination names: at most twice
+    // per reference number for the run, however often it is named (see PdfObjectCache).
+    PdfObjectHolder resolveStructure(PdfObject* value);
+    PdfObjectHolder resolvedEntry(const PdfDictionary& dictionary, const QString& key);
+    // The destination's top in the editor's downward y: 0 stays the page top; any other
+    // value is measured from the top of the target page's unrotated height.
+    int ConvertedTop(const PdfDestination& destination);
+    pdf_action_t GoToAction(const PdfDestination& destination, int index);
+    // A named destination as the tree gives it: one named by reference is resolved when
+    // it is first looked up (a large file names tens of thousands, of which opening needs
+    // a few), unless the reference names a page itself.
+    struct NamedDestination
+    {
+        PdfDestination destination;
+        int pendingNumber = -1; // the reference still to resolve, -1 once resolved
+        int pendingGeneration = 0;
+    };
+    // The named destination of a string's text or a name's decoded text, or null.
+    const PdfDestination* lookupNamedDestination(const PdfObject* name);
+    NamedDestination readNamedValue(PdfObject* value);
+    void resolveNamedValue(NamedDestination& entry);
+    PdfDestination destinationOfValue(PdfObject* value);
+    void readNameTree(PdfDictionary& root);
+    void readOneAction(const PdfDictionary& action, pdf_action_list& actions, const QString& trigger);
+    void readFieldTarget(PdfObject* value, CheckedVector<QString>& names);
+    bool admitAction();
+    void readAppearanceCharacteristics(const PdfDictionary& annotation, FieldProperties& properties);
+    // A check box's or radio button's on-state: its normal appearance other than Off.
+    QString onState(const PdfDictionary& widget);
+    void readChoice(const PdfFieldChain& chain, FieldProperties& properties);
 
     // The run's state, shared with the destructor.
     std::shared_ptr<CancelToken> m_token;
@@ -259,6 +345,15 @@ private:
     std::unique_ptr<PdfParser> m_reader;
     PdfResourceCache m_resourceCache;
     PdfInfo m_info;
+    // By name; NamedDestinations() gives them in name order.
+    QHash<QString, NamedDestination> m_namedDestinations;
+    PdfObjectCache m_structureCache;
+    PdfPageTable m_pageTable;
+    int m_outlineItems = 0;
+    QSet<int> m_outlineVisited; // outline items read, by reference number
+    int m_nameTreeEntries = 0;
+    qint64 m_documentActions = 0;
+    qint64 m_documentOptions = 0;
 
     // Where the import goes.
     DocumentBuilder* m_document = nullptr; // borrowed

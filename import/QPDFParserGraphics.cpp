@@ -3,6 +3,8 @@
 
 #include "QPDFParser.h"
 
+#include "Rounding.h"
+
 void QPDFParser::pdf_run_G() {}
 void QPDFParser::pdf_run_g() {}
 void QPDFParser::pdf_run_RG() {}
@@ -30,5 +32,17 @@ void QPDFParser::pdf_run_re() {}
 void QPDFParser::pdf_run_h() {}
 void QPDFParser::ClearPath() {}
 void QPDFParser::PaintPaths(bool, bool, bool, bool) {}
+
+void QPDFParser::RotatePath(QPainterPath& path) const
+{
+    path = PageTurn().MapPath(path);
+}
+
+QRect QPDFParser::RotateRect(const QRect& rect) const
+{
+    const QRectF turned = PageTurn().MapRect(QRectF(rect.x(), rect.y(), rect.width(), rect.height()));
+    return QRect(roundHalfUp(turned.x()), roundHalfUp(turned.y()), roundHalfUp(turned.width()),
+                 roundHalfUp(turned.height()));
+}
 
 void QPDFParser::pdf_run_Do() {}

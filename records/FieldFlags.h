@@ -17,6 +17,10 @@ constexpr int Edit = 0x40000;
 constexpr int Sort = 0x80000;
 constexpr int MultiSelect = 0x200000;
 constexpr int CommitOnSelChange = 0x4000000;
+// Buttons
+constexpr int NoToggleToOff = 0x4000;
+constexpr int Radio = 0x8000;
+constexpr int Pushbutton = 0x10000;
 // Text and choice fields
 constexpr int DoNotSpellCheck = 0x400000;
 

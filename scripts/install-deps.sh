@@ -8,7 +8,7 @@ packages=(
   qtbase5-dev qtbase5-dev-tools
   libfreetype-dev zlib1g-dev libjpeg62-turbo-dev libopenjp2-7-dev libfontconfig-dev
   clang-14 libclang-rt-14-dev
-  qpdf poppler-utils ghostscript python3-pikepdf mupdf-tools
+  qpdf poppler-utils ghostscript python3-pikepdf mupdf-tools r-doc-pdf
   fonts-dejavu-core fonts-urw-base35 fonts-droid-fallback python3-fonttools
   # The importer's data files and the locale tests.
   poppler-data locales

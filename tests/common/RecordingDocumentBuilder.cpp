@@ -60,6 +60,8 @@ void RecordingDocumentBuilder::addImage(QRect rect, const QImage& image, int pag
 void RecordingDocumentBuilder::addFormShape(const Shape& shape, int page)
 {
     record(QStringLiteral("addFormShape %1 %2").arg(page).arg(int(shape.type())));
+    if (keepCalls)
+        formShapes.append({ page, shape });
     if (shape.type() == Shape::Link)
         ++counts.links;
     else

@@ -6,9 +6,11 @@
 // importer's gateway), so it takes no lock.
 
 #include "DocumentBuilder.h"
+#include "Shape.h"
 
 #include <QSet>
 #include <QStringList>
+#include <QVector>
 
 class RecordingDocumentBuilder : public DocumentBuilder
 {
@@ -26,8 +28,16 @@ public:
         int links = 0;
     };
 
+    // A form field or link handed over, kept with the calls.
+    struct FormShape
+    {
+        int page;
+        Shape shape;
+    };
+
     bool keepCalls = true;
     QStringList calls;
+    QVector<FormShape> formShapes;
     Counts counts;
     QSet<int> importing;
 

@@ -5,6 +5,7 @@
 
 #include "BookmarkSink.h"
 #include "ThumbnailSink.h"
+#include "pdf_bookmarks.h"
 
 #include <QStringList>
 #include <QTreeWidget>
@@ -21,8 +22,16 @@ public:
 class RecordingBookmarkSink : public BookmarkSink
 {
 public:
+    struct Entry
+    {
+        int depth; // 0 at top level
+        pdf_bookmarks bookmark;
+    };
+
     QTreeWidgetItem* addChildBookmark(int mode, const pdf_bookmarks& bookmark,
                                       QTreeWidgetItem* item) override;
+    // Every item of the tree in pre-order (a parent before its children).
+    QVector<Entry> entries() const;
 
     QTreeWidget tree;
     QStringList calls;

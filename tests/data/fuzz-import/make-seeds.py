@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the importer's fuzz seeds into this folder: small PDF files whose pages use
 every content operator, inline images, operand arrays and dictionaries, shared and
-inherited resources, odd page boxes and rotations. Run it here: python3 make-seeds.py"""
+inherited resources, odd page boxes and rotations, and whose documents hold outlines,
+named destinations, actions, links and form fields. Run it here: python3 make-seeds.py"""
 
 import zlib
 
@@ -98,4 +99,48 @@ write("seed-text.pdf", pdf({
        b"/Resources << /Font << /F1 5 0 R >> >> >>",
     4: (b"/Filter /FlateDecode", zlib.compress(TEXT_ONLY * 3)),
     5: font,
+}))
+
+# Outlines, a name tree, actions of every type with chains, links and every field kind.
+write("seed-structure.pdf", pdf({
+    1: b"<< /Type /Catalog /Pages 2 0 R /Outlines 10 0 R /Names << /Dests 20 0 R >> "
+       b"/Dests << /d1 [3 0 R /Fit] >> >>",
+    2: b"<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 612 792] >>",
+    3: b"<< /Type /Page /Parent 2 0 R /Annots [30 0 R 31 0 R 32 0 R 33 0 R 34 0 R 30 0 R] >>",
+    4: b"<< /Type /Page /Parent 2 0 R /Rotate 90 /MediaBox [0 0 300 400] /Annots [35 0 R 36 0 R 37 0 R] >>",
+    10: b"<< /Type /Outlines /First 11 0 R /Last 12 0 R >>",
+    11: b"<< /Title (One) /Dest (n1) /Next 12 0 R /First 13 0 R /C [1 0 0] /F 3 >>",
+    12: b"<< /Title <FEFF00540077006F> /A 40 0 R /Prev 11 0 R >>",
+    13: b"<< /Title (Deep) /Dest [4 0 R /XYZ 10 300 1.5] /First 11 0 R >>",
+    20: b"<< /Kids [21 0 R 22 0 R] >>",
+    21: b"<< /Limits [(n1) (n2)] /Names [(n1) 23 0 R (n2) [4 0 R /FitH 100]] >>",
+    22: b"<< /Kids [20 0 R] /Names [(n3) 3 0 R] >>",
+    23: b"<< /D [3 0 R /XYZ 72 700 null] >>",
+    30: b"<< /Subtype /Link /Rect [10 10 100 30] /C [0 0 1] /Border [0 0 1] /H /O /Dest /d1 "
+        b"/A << /S /URI /URI (http://example.org) /Next 41 0 R >> >>",
+    31: b"<< /Subtype /Widget /FT /Tx /T (t) /TU (tip) /Ff 4097 /V (v) /MaxLen 9 /Q 2 /Rect [10 40 200 60] "
+        b"/MK << /BC [0] /BG [1 1 0] /R 90 /CA (c) >> /BS << /W 2 /S /D >> /F 4 "
+        b"/AA << /U 42 0 R /E << /S /JavaScript /JS (e) >> /X 43 0 R /D 44 0 R /Fo 45 0 R /Bl 46 0 R >> >>",
+    32: b"<< /Subtype /Widget /FT /Ch /Ff 131072 /T (c) /Opt [[(a) (A)] (B) 47 0 R] /V (a) /I [1] "
+        b"/Rect [10 70 200 90] >>",
+    33: b"<< /Subtype /Widget /Parent 38 0 R /AS /On /AP << /N << /On 48 0 R /Off 48 0 R >> >> "
+        b"/Rect [10 100 20 110] >>",
+    34: b"<< /Subtype /Widget /Parent 38 0 R /AS /Off /AP << /N << /Two 48 0 R /Off 48 0 R >> >> "
+        b"/Rect [30 100 40 110] >>",
+    35: b"<< /Subtype /Widget /FT /Btn /Ff 65536 /T (p) /H /P /MK << /CA (Go) /RC (r) /AC (d) >> "
+        b"/Rect [10 10 60 30] /A << /S /SubmitForm /F << /F (http://example.org/s) >> /Fields [31 0 R (c)] "
+        b"/Flags 4 >> >>",
+    36: b"<< /Subtype /Widget /FT /Sig /T (s) /Rect [100 10 200 60] /F 128 >>",
+    37: b"<< /Subtype /Text /Rect [0 0 10 10] /Popup << /Subtype /Popup /Rect [0 0 50 50] >> >>",
+    38: b"<< /FT /Btn /Ff 49152 /T (r) /V /On /Kids [33 0 R 34 0 R] /Parent 38 0 R >>",
+    40: b"<< /S /GoTo /D [0 /XYZ 0 500 2] /Next 40 0 R >>",
+    41: b"<< /S /Launch /F << /F (a.pdf) /UF (b.pdf) >> /Next 41 0 R >>",
+    42: b"<< /S /Hide /T [(t) 31 0 R] /H false >>",
+    43: b"<< /S /ResetForm /Fields [(c)] >>",
+    44: b"<< /S /Java#53cript /JS 49 0 R >>",
+    45: b"<< /S /GoTo /D (n2) >>",
+    46: b"<< /S /Named /N /NextPage >>",
+    47: b"[(x)]",
+    48: (b"", b""),
+    49: (b"", b"app.alert(1)"),
 }))
