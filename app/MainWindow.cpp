@@ -82,6 +82,7 @@ MainWindow::MainWindow(QWidget* parent)
 
     document = new Document(nullptr, kDocumentWidth, kDocumentHeight);
     document->setFieldPropertiesEditor(&fieldPropertiesEditor);
+    connectObjectCommands();
     connect(&pdfThread, &PdfThread::endRead, this, &MainWindow::updateDoc);
 
     scrollArea = new QScrollArea;

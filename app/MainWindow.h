@@ -18,6 +18,7 @@
 #include "FormDialogPropEditor.h"
 #include "PdfThread.h"
 #include "SettingsStore.h"
+#include "Shape.h"
 
 #include <QMainWindow>
 #include <QMessageBox>
@@ -32,7 +33,10 @@ class QDockWidget;
 class QPDFParser;
 class QScrollArea;
 class QtFontComboBox;
+class TextDialog;
 class Ui_MainWindow;
+class UpdateClient;
+class pdfprotect;
 
 class MainWindow : public QMainWindow
 {
@@ -53,6 +57,9 @@ public:
     // kept. A loader still running is stopped and joined first.
     bool openFile(const QString& path);
 
+    // How long an update check waits for the whole reply (AppLimits::kUpdateTimeoutMs).
+    void setUpdateTimeout(int timeoutMs);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -70,6 +77,13 @@ private slots:
     void updateDoc();
     void updatePage(int index);
     void isExit();
+    void on_actionProperties_triggered();
+    void on_actionAbout_Orvella_triggered();
+    void on_actionHelp_triggered();
+    void on_actionOrvella_on_the_Web_triggered();
+    void on_actionCheck_for_Update_triggered();
+    void new_control(const Shape::Type& type, const QPoint& pos);
+    void httpdone(bool error);
 
 private:
     void createFontToolBar();
@@ -85,6 +99,10 @@ private:
     void centreDocument();
     void failOpen();
     void takeDocumentInfo();
+    void connectObjectCommands();
+    void insertTextShape(const QPoint& pos);
+    void insertImageShape(const QPoint& pos);
+    void showMessage(QMessageBox& box, const QString& text);
 
     bool fromPrinter = false;
     bool loaderIdle = true;
@@ -93,7 +111,12 @@ private:
     std::unique_ptr<QPDFParser> parser;
     std::unique_ptr<Ui_MainWindow> ui;
     QScrollArea* scrollArea = nullptr;
+    bool textDialogCreated = false;
+    TextDialog* textDialog = nullptr; // a child, made on first use and kept
     QMessageBox messageBox;
+    // The latest update check's client, a child until it has answered.
+    UpdateClient* updateClient = nullptr;
+    int updateTimeoutMs = AppLimits::kUpdateTimeoutMs;
     ColorComboBox* colorCombo = nullptr;
     QtFontComboBox* fontCombo = nullptr;
     QAction* actionFontPlus = nullptr;
@@ -102,6 +125,7 @@ private:
     QDockWidget* pagesDock = nullptr;
     Document* document = nullptr;
     bool updating = true;
+    pdfprotect* protectDialog = nullptr; // the properties dialog while it runs
     QString fileName;
     bool modified = false;
     QString image_file_name;

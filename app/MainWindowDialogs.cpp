@@ -1,0 +1,25 @@
+// The commands that run one of the window's dialogs and take its answer: the document
+// properties and the About box.
+
+#include "MainWindow.h"
+
+#include "AboutDialog.h"
+#include "Prompter.h"
+#include "pdfprotect.h"
+
+// The dialog shows the stored passwords, so they are collected first.
+void MainWindow::on_actionProperties_triggered()
+{
+    settlePasswords();
+    pdfprotect dialog(this);
+    protectDialog = &dialog;
+    if (Prompter::current().exec(dialog) == QDialog::Accepted)
+        modified = true;
+    protectDialog = nullptr;
+}
+
+void MainWindow::on_actionAbout_Orvella_triggered()
+{
+    AboutDialog dialog(this);
+    Prompter::current().exec(dialog);
+}
