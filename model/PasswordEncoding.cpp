@@ -1,15 +1,8 @@
 #include "PasswordEncoding.h"
 
-#include "PdfPasswordBytes.h"
-
-namespace {
-
-// The revision QPdfStream writes.
-constexpr int kSavedRevision = 3;
-
-} // namespace
+#include "QPdfStream.h"
 
 bool passwordEncodable(const QString& password)
 {
-    return PdfEncodePassword(password, kSavedRevision).exact;
+    return QPdfStream::passwordEncodable(password);
 }
