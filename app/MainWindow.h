@@ -22,9 +22,11 @@
 
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class ColorComboBox;
 class Document;
@@ -77,6 +79,7 @@ private slots:
     void updateDoc();
     void updatePage(int index);
     void isExit();
+    void on_actionSave_As_Image_triggered();
     void on_actionProperties_triggered();
     void on_actionAbout_Orvella_triggered();
     void on_actionHelp_triggered();
@@ -86,6 +89,16 @@ private slots:
     void httpdone(bool error);
 
 private:
+    // Pages first to last (from 1) as prefix_<index from 0>.<format>, zoomed by scale.
+    struct ImageExport
+    {
+        QString prefix;
+        QString format;
+        int first = 1;
+        int last = 1;
+        double scale = 1.0;
+    };
+
     void createFontToolBar();
     void createPagesDock();
     void connectVisibilitySlots();
@@ -103,6 +116,8 @@ private:
     void insertTextShape(const QPoint& pos);
     void insertImageShape(const QPoint& pos);
     void showMessage(QMessageBox& box, const QString& text);
+    void exportImages(const ImageExport& job);
+    void runPendingExport();
 
     bool fromPrinter = false;
     bool loaderIdle = true;
@@ -126,6 +141,9 @@ private:
     Document* document = nullptr;
     bool updating = true;
     pdfprotect* protectDialog = nullptr; // the properties dialog while it runs
+    // An export chosen while the loader ran, and the import it waits for.
+    std::optional<ImageExport> pendingExport;
+    QPointer<QPDFParser> pendingExportLoad;
     QString fileName;
     bool modified = false;
     QString image_file_name;

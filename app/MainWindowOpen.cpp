@@ -111,4 +111,5 @@ void MainWindow::updateDoc()
     if (closeRequested)
         close();
     refreshFontCombo();
+    runPendingExport();
 }
