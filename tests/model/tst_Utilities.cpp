@@ -1,3 +1,4 @@
+#include "FixedResolution.h"
 #include "ScreenResolution.h"
 #include "TestFace.h"
 #include "Utilities.h"
@@ -32,16 +33,6 @@ struct FakeGlyph
         slot.bitmap.pixel_mode = mode;
         slot.bitmap.buffer = buffer.empty() ? nullptr : buffer.data();
     }
-};
-
-class FixedResolution : public ScreenResolution
-{
-public:
-    explicit FixedResolution(int dpi) : m_dpi(dpi) {}
-    int physicalDpiX() const override { return m_dpi; }
-
-private:
-    int m_dpi;
 };
 
 } // namespace
