@@ -81,6 +81,7 @@ private slots:
     void isExit();
     void on_actionSave_As_Image_triggered();
     void on_actionProperties_triggered();
+    void on_actionPreferences_triggered();
     void on_actionAbout_Orvella_triggered();
     void on_actionHelp_triggered();
     void on_actionOrvella_on_the_Web_triggered();

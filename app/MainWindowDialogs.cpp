@@ -1,9 +1,10 @@
 // The commands that run one of the window's dialogs and take its answer: the document
-// properties and the About box.
+// properties, the preferences and the About box.
 
 #include "MainWindow.h"
 
 #include "AboutDialog.h"
+#include "DialogPreferences.h"
 #include "Prompter.h"
 #include "pdfprotect.h"
 
@@ -16,6 +17,15 @@ void MainWindow::on_actionProperties_triggered()
     if (Prompter::current().exec(dialog) == QDialog::Accepted)
         modified = true;
     protectDialog = nullptr;
+}
+
+// The flags are stored at once; the document takes the two display flags at the next
+// start, when the settings are read again.
+void MainWindow::on_actionPreferences_triggered()
+{
+    DialogPreferences dialog;
+    Prompter::current().exec(dialog);
+    saveSettings();
 }
 
 void MainWindow::on_actionAbout_Orvella_triggered()

@@ -8,8 +8,10 @@
 #include "WindowSandbox.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSettings>
 #include <QtTest>
 
 #include <memory>
@@ -26,6 +28,8 @@ private slots:
     void propertiesShowTheStoredPasswords();
     void propertiesStoreOnlyWhenAccepted_data();
     void propertiesStoreOnlyWhenAccepted();
+    void preferencesAreStoredAtOnce_data();
+    void preferencesAreStoredAtOnce();
 
 private:
     void trigger(const char* action) { m_window->findChild<QAction*>(action)->trigger(); }
@@ -98,6 +102,39 @@ void tst_MainWindowDialogs::propertiesStoreOnlyWhenAccepted()
     trigger("actionProperties");
     QCOMPARE(pdf_title, title);
     QVERIFY(m_window->findChildren<QDialog*>("pdfprotect").isEmpty());
+}
+
+void tst_MainWindowDialogs::preferencesAreStoredAtOnce_data()
+{
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<bool>("openAfterSaving");
+    QTest::newRow("Ok") << true << false;
+    QTest::newRow("Cancel") << false << true;
+}
+
+// The flags as the dialog leaves them are in the store when the command ends, whatever
+// the answer; the store held the other value before.
+void tst_MainWindowDialogs::preferencesAreStoredAtOnce()
+{
+    QFETCH(bool, ok);
+    QFETCH(bool, openAfterSaving);
+    QVERIFY(open_pdf_after_saving);
+    QSettings().setValue("open_pdf_after_saving", !openAfterSaving);
+    ScriptedPrompter prompter;
+    QWidget* parent = m_window.get();
+    prompter.dialogs.enqueue([&](QDialog& dialog) {
+        parent = dialog.parentWidget();
+        dialog.findChild<QCheckBox*>("checkBox")->setChecked(false);
+        if (!ok)
+            return int(QDialog::Rejected);
+        dialog.accept();
+        return dialog.result();
+    });
+    trigger("actionPreferences");
+    QCOMPARE(prompter.dialogNames, QStringList { "DialogPreferences" });
+    QCOMPARE(parent, nullptr);
+    QCOMPARE(open_pdf_after_saving, openAfterSaving);
+    QCOMPARE(QSettings().value("open_pdf_after_saving").toBool(), openAfterSaving);
 }
 
 QTEST_MAIN(tst_MainWindowDialogs)
