@@ -4,26 +4,31 @@
 // session bus (tests/app/run-on-xvfb.sh), so the timing is the window's and not a keyring
 // prompt's; see bench/README.md for the comparison with pdftoppm.
 //
-//     startbench [FILE]      (default: Debian's r-doc-pdf fullrefman.pdf)
+//     startbench [--thumbnails] [FILE]      (default: Debian's r-doc-pdf fullrefman.pdf)
 //
-// Prints one line: file=  pages=  process_ms=  (from the process's start)  main_ms=
-// (from main) window_ms= open_ms= paint_ms= (each step's end, from main). Exit 1 when the
-// file does not open or the page never paints.
+// Prints one line: file=  pages=  process_ms=  (from the process's start to the paint)
+// main_ms= (from main to the paint) window_ms= open_ms= paint_ms= (each step's end, from
+// main) teardown_ms= (the window's destruction, loader and pages included). Exit 1 when
+// the file does not open or the page never paints. --thumbnails first goes on with the
+// "Pages" panel (ThumbnailPass.h), whose lines come before that one.
 
 #include "DocPage.h"
 #include "Document.h"
 #include "FirstPaintWatcher.h"
 #include "MainWindow.h"
 #include "ProgramStart.h"
+#include "ThumbnailPass.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -64,34 +69,34 @@ int main(int argc, char* argv[])
     ProgramStart::setIdentity();
     QApplication application(argc, argv);
     ProgramStart::configure();
-    const QString file = QFileInfo(argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                            : QString::fromLatin1(kDefaultFile))
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    const bool thumbnails = arguments.contains(QStringLiteral("--thumbnails"));
+    const QStringList files = arguments.filter(QRegularExpression(QStringLiteral("^(?!--)")));
+    const QString file = QFileInfo(files.isEmpty() ? QString::fromLatin1(kDefaultFile)
+                                                   : files.first())
                              .absoluteFilePath();
 
-    MainWindow window;
-    window.showMaximized();
+    auto window = std::make_unique<MainWindow>();
+    window->showMaximized();
     const qint64 windowMs = sinceMain.elapsed();
-    if (!window.openFile(file)) {
+    if (!window->openFile(file)) {
         std::fprintf(stderr, "startbench: %s did not open\n", qPrintable(file));
         return 1;
     }
     const qint64 openMs = sinceMain.elapsed();
-    Document* document = window.findChild<Document*>();
+    Document* document = window->findChild<Document*>();
     DocPage* page = document->currentPage();
     if (!page) {
         std::fprintf(stderr, "startbench: no current page\n");
         return 1;
     }
+    const int pages = document->pageCount();
 
-    int status = 1;
+    qint64 paintMs = -1;
+    double processMs = -1;
     FirstPaintWatcher watcher(page, [&] {
-        const qint64 paintMs = sinceMain.elapsed();
-        const double processMs = startMs < 0 ? -1 : bootClockMs() - startMs;
-        std::printf("file=%s\tpages=%d\tprocess_ms=%.0f\tmain_ms=%lld\twindow_ms=%lld"
-                    "\topen_ms=%lld\tpaint_ms=%lld\n",
-                    qPrintable(QFileInfo(file).fileName()), document->pageCount(), processMs,
-                    paintMs, windowMs, openMs, paintMs);
-        status = 0;
+        paintMs = sinceMain.elapsed();
+        processMs = startMs < 0 ? -1 : bootClockMs() - startMs;
         application.quit();
     });
     QTimer::singleShot(kGiveUpMs, [&] {
@@ -99,5 +104,16 @@ int main(int argc, char* argv[])
         application.quit();
     });
     application.exec();
+    if (paintMs < 0)
+        return 1;
+    const int status = thumbnails ? runThumbnailPass(*window) : 0;
+
+    QElapsedTimer teardown;
+    teardown.start();
+    window.reset();
+    std::printf("file=%s\tpages=%d\tprocess_ms=%.0f\tmain_ms=%lld\twindow_ms=%lld"
+                "\topen_ms=%lld\tpaint_ms=%lld\tteardown_ms=%lld\n",
+                qPrintable(QFileInfo(file).fileName()), pages, processMs, paintMs, windowMs,
+                openMs, paintMs, teardown.elapsed());
     return status;
 }

@@ -59,12 +59,12 @@ QStringList documentInfo()
     return { pdf_title, pdf_author, pdf_subject, pdf_keywords, pdf_creator, pdf_producer };
 }
 
-// The window's answer to "ERROR Load File!" and what it said.
+// The window's answer to "ERROR Load File!": the box's title and text.
 void expectLoadError(ScriptedPrompter& prompter, QStringList* texts)
 {
     prompter.dialogs.enqueue([texts](QDialog& dialog) {
         if (auto* box = qobject_cast<QMessageBox*>(&dialog))
-            *texts << box->text();
+            *texts << box->windowTitle() << box->text();
         return int(QMessageBox::Ok);
     });
 }
@@ -244,7 +244,7 @@ void tst_MainWindowOpen::failedOpenLeavesABlankPage()
 
     QVERIFY(!m_window->openFile(bad));
     QCOMPARE(prompter.dialogNames, QStringList{ "messageBox" });
-    QCOMPARE(texts, QStringList{ "ERROR Load File!" });
+    QCOMPARE(texts, (QStringList{ "Orvella", "ERROR Load File!" }));
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Orvella- ") + good);
     QCOMPARE(documentInfo(), infoBefore);
     Document* doc = document();
