@@ -85,7 +85,6 @@ MainWindow::MainWindow(QWidget* parent)
 
     document = new Document(nullptr, kDocumentWidth, kDocumentHeight);
     document->setFieldPropertiesEditor(&fieldPropertiesEditor);
-    connectObjectCommands();
     connect(&pdfThread, &PdfThread::endRead, this, &MainWindow::updateDoc);
 
     scrollArea = new QScrollArea;
@@ -100,7 +99,7 @@ MainWindow::MainWindow(QWidget* parent)
     createPagesDock();
     connectVisibilitySlots();
     connectCommandSlots();
-    disableControlsWithoutSlot();
+    connectDialogCommands();
 
     loadSettings();
     // Printer mode needs the print-job reader, which is still to come: every start is the
@@ -254,12 +253,6 @@ void MainWindow::disableActionsWithoutSlot()
         if (!hasTriggeredSlot(metaObject(), name))
             action->setEnabled(false);
     }
-}
-
-// Adding a bookmark comes with the bookmark dialog.
-void MainWindow::disableControlsWithoutSlot()
-{
-    ui->pb_add_bookmark->setEnabled(false);
 }
 
 void MainWindow::newBlankDocument()

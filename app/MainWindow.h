@@ -26,6 +26,7 @@
 #include "PdfThread.h"
 #include "SettingsStore.h"
 #include "Shape.h"
+#include "pdf_bookmarks.h"
 
 #include <QMainWindow>
 #include <QMessageBox>
@@ -146,6 +147,8 @@ private slots:
     void on_actionHelp_triggered();
     void on_actionOrvella_on_the_Web_triggered();
     void on_actionCheck_for_Update_triggered();
+    void pb_add_bookmark();
+    void act_properties_bookmark(pdf_bookmarks pr);
     void new_control(const Shape::Type& type, const QPoint& pos);
     void httpdone(bool error);
 
@@ -169,7 +172,6 @@ private:
     void disconnectVisibilitySlots();
     void disconnectCommandSlots();
     void disableActionsWithoutSlot();
-    void disableControlsWithoutSlot();
     void loadSettings();
     void saveSettings();
     void newBlankDocument();
@@ -185,7 +187,7 @@ private:
     // Runs an edit of the current page; the document is modified when its history moved.
     void editCurrentPage(const std::function<void()>& edit);
     int fontIndexForFamily(const QString& family);
-    void connectObjectCommands();
+    void connectDialogCommands();
     void insertTextShape(const QPoint& pos);
     void insertImageShape(const QPoint& pos);
     void showMessage(QMessageBox& box, const QString& text);

@@ -1,12 +1,49 @@
-// The commands that run one of the window's dialogs and take its answer: the document
-// properties, the preferences and the About box.
+// The commands that run one of the window's dialogs and take its answer: the new text or
+// image object a click with its tool asks for, the bookmark properties and the new
+// bookmark, the document properties, the preferences and the About box.
+//
+// A bookmark dialog edits a copy; the bookmarks panel takes it only after OK, so Cancel
+// leaves the panel as it was.
 
 #include "MainWindow.h"
 
 #include "AboutDialog.h"
+#include "BookmarksDialogProp.h"
 #include "DialogPreferences.h"
+#include "Document.h"
 #include "Prompter.h"
+#include "QBookmarksTree.h"
 #include "pdfprotect.h"
+#include "ui_MainWindow.h"
+
+#include <QPushButton>
+
+void MainWindow::connectDialogCommands()
+{
+    connect(document, &Document::add_new_control, this, &MainWindow::new_control);
+    connect(bookmarksTree, &QBookmarksTree::act_add_bookmark, this, &MainWindow::pb_add_bookmark);
+    connect(bookmarksTree, &QBookmarksTree::act_properties_bookmark, this,
+            &MainWindow::act_properties_bookmark);
+    connect(ui->pb_add_bookmark, &QPushButton::clicked, this, &MainWindow::pb_add_bookmark);
+}
+
+void MainWindow::act_properties_bookmark(pdf_bookmarks pr)
+{
+    if (!BookmarksDialogProp::editBookmark(pr))
+        return;
+    bookmarksTree->updateSelected(pr);
+    modified = true;
+}
+
+// Under the first selected bookmark, else at the end of the top level.
+void MainWindow::pb_add_bookmark()
+{
+    pdf_bookmarks bookmark = defaultBookmark();
+    if (!BookmarksDialogProp::editNewBookmark(bookmark))
+        return;
+    bookmarksTree->addBookmark(bookmark);
+    modified = true;
+}
 
 // The dialog shows the stored passwords, so they are collected first.
 void MainWindow::on_actionProperties_triggered()

@@ -35,11 +35,6 @@ QImage readImageFile(const QString& path)
 
 } // namespace
 
-void MainWindow::connectObjectCommands()
-{
-    connect(document, &Document::add_new_control, this, &MainWindow::new_control);
-}
-
 void MainWindow::new_control(const Shape::Type& type, const QPoint& pos)
 {
     if (type == Shape::Text)
