@@ -13,6 +13,35 @@ namespace {
 constexpr int kNoEncryption = 0;
 constexpr int kPasswordEncryption = 1;
 
+// Each box of the form and the program-wide value it shows and sets.
+template <typename Widget, typename Value>
+struct Binding
+{
+    Widget* Ui::pdfprotect::*widget;
+    Value* value;
+};
+
+const Binding<QLineEdit, QString> kLineEdits[] = {
+    { &Ui::pdfprotect::le_pdf_user_pw, &pdf_user_pw },
+    { &Ui::pdfprotect::le_pdf_owner_pw, &pdf_owner_pw },
+    { &Ui::pdfprotect::le_pdf_title, &pdf_title },
+    { &Ui::pdfprotect::le_pdf_author, &pdf_author },
+    { &Ui::pdfprotect::le_pdf_subject, &pdf_subject },
+    { &Ui::pdfprotect::le_pdf_creator, &pdf_creator },
+    { &Ui::pdfprotect::le_pdf_producer, &pdf_producer },
+};
+
+const Binding<QCheckBox, bool> kPermissionBoxes[] = {
+    { &Ui::pdfprotect::ch_pdf_print, &pdf_protect_print },
+    { &Ui::pdfprotect::ch_pdf_edit, &pdf_protect_edit },
+    { &Ui::pdfprotect::ch_pdf_copy, &pdf_protect_copy },
+    { &Ui::pdfprotect::ch_pdf_editnotes, &pdf_protect_editnotes },
+    { &Ui::pdfprotect::ch_pdf_fillandsign, &pdf_protect_fillandsign },
+    { &Ui::pdfprotect::ch_pdf_accessible, &pdf_protect_accessible },
+    { &Ui::pdfprotect::ch_pdf_assemble, &pdf_protect_assemble },
+    { &Ui::pdfprotect::ch_pdf_highprint, &pdf_protect_highprint },
+};
+
 } // namespace
 
 pdfprotect::pdfprotect(QWidget* parent)
@@ -23,28 +52,16 @@ pdfprotect::pdfprotect(QWidget* parent)
     connect(m_ui->pb_ok, &QPushButton::clicked, this, &pdfprotect::pb_ok);
     connect(m_ui->ch_showchars_pw, &QCheckBox::clicked, this, &pdfprotect::ch_showchars_pw);
 
-    m_ui->le_pdf_user_pw->setText(pdf_user_pw);
-    m_ui->le_pdf_owner_pw->setText(pdf_owner_pw);
-    m_ui->ch_pdf_print->setChecked(pdf_protect_print);
-    m_ui->ch_pdf_edit->setChecked(pdf_protect_edit);
-    m_ui->ch_pdf_copy->setChecked(pdf_protect_copy);
-    m_ui->ch_pdf_editnotes->setChecked(pdf_protect_editnotes);
-    m_ui->ch_pdf_fillandsign->setChecked(pdf_protect_fillandsign);
-    m_ui->ch_pdf_accessible->setChecked(pdf_protect_accessible);
-    m_ui->ch_pdf_assemble->setChecked(pdf_protect_assemble);
-    m_ui->ch_pdf_highprint->setChecked(pdf_protect_highprint);
+    for (const auto& binding : kLineEdits)
+        ((*m_ui).*binding.widget)->setText(*binding.value);
+    m_ui->le_pdf_keywords->setPlainText(pdf_keywords);
+    for (const auto& binding : kPermissionBoxes)
+        ((*m_ui).*binding.widget)->setChecked(*binding.value);
 
     connect(m_ui->cb_security, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &pdfprotect::cb_security_currentIndexChanged);
     m_ui->cb_security->setCurrentIndex(pdf_protect ? kPasswordEncryption : kNoEncryption);
     m_ui->gb_pdf_protect->setEnabled(pdf_protect);
-
-    m_ui->le_pdf_title->setText(pdf_title);
-    m_ui->le_pdf_author->setText(pdf_author);
-    m_ui->le_pdf_subject->setText(pdf_subject);
-    m_ui->le_pdf_keywords->setPlainText(pdf_keywords);
-    m_ui->le_pdf_creator->setText(pdf_creator);
-    m_ui->le_pdf_producer->setText(pdf_producer);
 }
 
 pdfprotect::~pdfprotect() = default;
@@ -113,20 +130,9 @@ void pdfprotect::refuse(const QString& message, QLineEdit* field)
 void pdfprotect::storeValues() const
 {
     pdf_protect = m_ui->cb_security->currentIndex() == kPasswordEncryption;
-    pdf_user_pw = m_ui->le_pdf_user_pw->text();
-    pdf_owner_pw = m_ui->le_pdf_owner_pw->text();
-    pdf_protect_print = m_ui->ch_pdf_print->isChecked();
-    pdf_protect_edit = m_ui->ch_pdf_edit->isChecked();
-    pdf_protect_copy = m_ui->ch_pdf_copy->isChecked();
-    pdf_protect_editnotes = m_ui->ch_pdf_editnotes->isChecked();
-    pdf_protect_fillandsign = m_ui->ch_pdf_fillandsign->isChecked();
-    pdf_protect_accessible = m_ui->ch_pdf_accessible->isChecked();
-    pdf_protect_assemble = m_ui->ch_pdf_assemble->isChecked();
-    pdf_protect_highprint = m_ui->ch_pdf_highprint->isChecked();
-    pdf_title = m_ui->le_pdf_title->text();
-    pdf_author = m_ui->le_pdf_author->text();
-    pdf_subject = m_ui->le_pdf_subject->text();
+    for (const auto& binding : kLineEdits)
+        *binding.value = ((*m_ui).*binding.widget)->text();
     pdf_keywords = m_ui->le_pdf_keywords->toPlainText();
-    pdf_creator = m_ui->le_pdf_creator->text();
-    pdf_producer = m_ui->le_pdf_producer->text();
+    for (const auto& binding : kPermissionBoxes)
+        *binding.value = ((*m_ui).*binding.widget)->isChecked();
 }

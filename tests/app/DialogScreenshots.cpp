@@ -9,6 +9,7 @@
 
 #include "AboutDialog.h"
 #include "ProgramGlobals.h"
+#include "PictureChecks.h"
 #include "ProgramStart.h"
 #include "SaveDialog.h"
 #include "TextDialog.h"
@@ -18,26 +19,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QPlainTextEdit>
-#include <QSet>
 #include <QTabWidget>
 #include <QtTest>
 
 #include <cstdio>
 
 namespace {
-
-bool isOnePlainColour(const QImage& image)
-{
-    QSet<QRgb> colours;
-    for (int y = 0; y < image.height(); y += 2) {
-        for (int x = 0; x < image.width(); x += 2) {
-            colours.insert(image.pixel(x, y));
-            if (colours.size() > 1)
-                return false;
-        }
-    }
-    return true;
-}
 
 bool save(QDialog& dialog, const QString& folder, const QString& name)
 {
@@ -47,7 +34,7 @@ bool save(QDialog& dialog, const QString& folder, const QString& name)
     QTest::qWait(200);
     const QImage picture = dialog.grab().toImage();
     const QString file = QDir(folder).filePath(name + QStringLiteral(".png"));
-    if (picture.isNull() || isOnePlainColour(picture) || !picture.save(file)) {
+    if (picture.isNull() || isOnePlainColour(picture, 2) || !picture.save(file)) {
         std::fprintf(stderr, "DialogScreenshots: no picture of %s\n", qPrintable(name));
         return false;
     }
