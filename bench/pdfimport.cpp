@@ -10,9 +10,14 @@
 //   depth<TAB>page<TAB>left<TAB>top<TAB>title
 // (depth 0 at top level; page, left and top of its first GoTo action, the top measured
 // down from the page top; -1 0 0 without one), to compare with `mutool show FILE outline`.
-// Exit: 0 opened, 1 when Open gave 1 (password), 3 when it gave -1, 2 usage.
+// --save OUT saves the imported document through Document::save, with the file's
+// document information and the outline the importer filled in, and prints a line
+// save_ms=N (the save alone).
+// Exit: 0 opened, 1 when Open gave 1 (password), 3 when it gave -1, 4 when the save
+// failed (its messages on standard error), 2 usage.
 //
-// Usage: pdfimport [--password PW] [--pages A-B] [--render DIR --dpi N] [--outline] FILE
+// Usage: pdfimport [--password PW] [--pages A-B] [--render DIR --dpi N] [--outline]
+//                  [--save OUT] FILE
 
 #include "DocPage.h"
 #include "Document.h"
@@ -21,6 +26,7 @@
 #include "QPDFParser.h"
 #include "RecordingDocumentBuilder.h"
 #include "RecordingSinks.h"
+#include "SaveSettings.h"
 
 #include <QApplication>
 #include <QDir>
@@ -38,6 +44,7 @@ struct Options
     QString password;
     QString file;
     QString renderDir;
+    QString saveFile;
     int dpi = 72;
     int firstPage = 1;
     int lastPage = -1;
@@ -46,7 +53,8 @@ struct Options
 
 int usage()
 {
-    std::fprintf(stderr, "usage: pdfimport [--password PW] [--pages A-B] [--render DIR --dpi N] [--outline] FILE\n");
+    std::fprintf(stderr, "usage: pdfimport [--password PW] [--pages A-B] [--render DIR --dpi N] "
+                         "[--outline] [--save OUT] FILE\n");
     return 2;
 }
 
@@ -59,6 +67,8 @@ bool parseOptions(const QStringList& args, Options& options)
             options.password = args[++i];
         } else if (a == "--render" && hasValue) {
             options.renderDir = args[++i];
+        } else if (a == "--save" && hasValue) {
+            options.saveFile = args[++i];
         } else if (a == "--dpi" && hasValue) {
             bool ok = false;
             options.dpi = args[++i].toInt(&ok);
@@ -102,6 +112,43 @@ bool render(Document& document, const Options& options)
     return ok;
 }
 
+SaveSettings settingsFrom(const PdfInfo& info)
+{
+    SaveSettings settings;
+    settings.title = info.Title();
+    settings.author = info.Author();
+    settings.subject = info.Subject();
+    settings.keywords = info.Keywords();
+    settings.creator = info.Creator();
+    settings.producer = info.Producer();
+    return settings;
+}
+
+const char* statusName(SaveResult::Status status)
+{
+    switch (status) {
+    case SaveResult::Written: return "written";
+    case SaveResult::NoPages: return "no pages";
+    case SaveResult::PasswordNotEncodable: return "password not encodable";
+    case SaveResult::WriteFailed: return "write failed";
+    }
+    return "unknown";
+}
+
+bool save(Document& document, const Options& options, const SaveSettings& settings)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const SaveResult result = document.save(options.saveFile, false, settings);
+    std::printf("save_ms=%lld\n", static_cast<long long>(timer.elapsed()));
+    if (result.status == SaveResult::Written)
+        return true;
+    std::fprintf(stderr, "save: %s\n", statusName(result.status));
+    for (const QString& error : result.errors)
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+    return false;
+}
+
 void printOutline(const RecordingBookmarkSink& bookmarks)
 {
     for (const RecordingBookmarkSink::Entry& e : bookmarks.entries()) {
@@ -130,6 +177,7 @@ int main(int argc, char** argv)
     RecordingThumbnailSink thumbnails;
     RecordingBookmarkSink bookmarks;
     int updates = 0;
+    SaveSettings settings;
     PdfThread thread;
     {
         QPDFParser parser;
@@ -163,8 +211,12 @@ int main(int argc, char** argv)
             return 1;
         if (result != 0)
             return 3;
+        settings = settingsFrom(parser.GetInfo());
     }
     if (!options.renderDir.isEmpty() && !render(document, options))
         return 3;
+    document.setBookmarksTree(&bookmarks);
+    if (!options.saveFile.isEmpty() && !save(document, options, settings))
+        return 4;
     return 0;
 }

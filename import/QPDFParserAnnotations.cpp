@@ -13,6 +13,7 @@
 
 #include "QPDFParser.h"
 
+#include "AnnotationFlags.h"
 #include "DocumentBuilder.h"
 #include "FieldFlags.h"
 #include "ImportLimits.h"
@@ -31,14 +32,6 @@
 #include <cmath>
 
 namespace {
-
-// The two field flags (Ff) the record keeps as bools.
-constexpr int kReadOnlyFlag = 0x1;
-constexpr int kRequiredFlag = 0x2;
-// Annotation flags (F).
-constexpr int kPrintFlag = 0x4;
-constexpr int kNoViewFlag = 0x20;
-constexpr int kLockedFlag = 0x80;
 
 // H: the letters N, I, O, P in the order of the link's modes and of the push button's;
 // none or another value is 0.
@@ -148,13 +141,13 @@ bool QPDFParser::ReadAnnotation(const PdfDictionary& annotation)
     }
 
     const int annotationFlags = truncateToInt(PdfNumberOf(resolvedEntry(annotation, QStringLiteral("F")).get()));
-    p.visible = !(annotationFlags & kNoViewFlag);
-    p.print = annotationFlags & kPrintFlag;
-    p.locked = annotationFlags & kLockedFlag;
-    p.readOnly = flags & kReadOnlyFlag;
-    p.required = flags & kRequiredFlag;
+    p.visible = !(annotationFlags & AnnotationFlags::NoView);
+    p.print = annotationFlags & AnnotationFlags::Print;
+    p.locked = annotationFlags & AnnotationFlags::Locked;
+    p.readOnly = flags & AnnotationFlags::ReadOnly;
+    p.required = flags & AnnotationFlags::Required;
     // The writer adds read-only and required from the two flags.
-    p.fieldFlags = flags & ~(kReadOnlyFlag | kRequiredFlag);
+    p.fieldFlags = flags & ~(AnnotationFlags::ReadOnly | AnnotationFlags::Required);
 
     Shape::Type type;
     if (isLink) {

@@ -4,10 +4,10 @@
 // context menu's commands and the page's undo stack. Coordinates inside the widget are
 // displayed ones: page units times the zoom, origin at the page's top-left corner.
 //
-// The class spreads over four files: DocPage.cpp (the record, names, flags, zoom, the
+// The class spreads over five files: DocPage.cpp (the record, names, flags, zoom, the
 // context menu), DocPageGestures.cpp (tools, hit test, handles, moving, resizing, the
 // rubber band, selection), DocPageEditing.cpp (deletion, z-order, in-place editing,
-// properties, the font step, undo) and DocPagePainting.cpp.
+// properties, the font step, undo), DocPagePainting.cpp and DocPageWriting.cpp.
 //
 // Painting goes through paintPage(), which takes any painter and its choices as a value, so
 // the screen, thumbnails, export and tests all draw the same way and none of them changes
@@ -50,6 +50,7 @@
 class FieldPropertiesEditor;
 class FT_TextEdit;
 class QAction;
+class QPdfStream;
 class QRegion;
 
 class DocPage : public QWidget
@@ -235,6 +236,10 @@ public:
     void renderForExport(QImage& out, const double& zoom);
     // Writes the current image shape as PNG when the name is longer than three characters.
     bool saveCurrentImageAs(const QString& fileName) const;
+
+    // Hands the shapes to the writer in paint order, at zoom 1 (DocPageWriting.cpp). Every
+    // form field and link keeps its zoom-1 rectangle in its properties afterwards.
+    void writePage(QPdfStream* writer);
 
     // The context menu for the present state: null while an in-place edit is open or the
     // page imports. Its actions are the page's own commands.

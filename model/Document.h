@@ -23,6 +23,7 @@
 #include "DocumentBuilder.h"
 #include "FontEntry.h"
 #include "FontTable.h"
+#include "SaveResult.h"
 #include "Shape.h"
 
 #include <QList>
@@ -31,6 +32,8 @@
 
 class DocPage;
 class FieldPropertiesEditor;
+class OutlineSource;
+class SaveSettings;
 
 class Document : public QWidget, public DocumentBuilder
 {
@@ -115,6 +118,19 @@ public:
     // --- previews
     void renderPage(QImage& image, bool scaleToFit, int index);
 
+    // --- saving and export (DocumentSaving.cpp)
+    // Borrowed; a save takes its outline from it. Null: the file has no bookmarks.
+    void setBookmarksTree(OutlineSource* tree) { m_bookmarksTree = tree; }
+    // Writes every page as a new PDF file; fromPrinter: the document came from the
+    // printer (its text sizes and annotation rectangles are written for that).
+    SaveResult save(const QString& fileName, bool fromPrinter, const SaveSettings& settings);
+    // Pages from to to (counted from 1) as prefix_<index from 0>.<format> ("bmp", "jpg" or
+    // "png") at the zoom scale, with scale x resolution as their dots per inch. Pages
+    // outside the document are skipped; returns the files that could not be written
+    // (every file of an unknown format).
+    QStringList saveAsImages(const QString& prefix, const QString& format, const int& from,
+                             const int& to, const double& scale);
+
     // --- fonts
     int loadFontData(const char* bytes, int size, const char* fontName,
                      const char* resourceName) override;
@@ -169,6 +185,7 @@ private:
     int m_pageHeight;
     FontTable m_fonts;
     FieldPropertiesEditor* m_propertiesEditor = nullptr; // borrowed
+    OutlineSource* m_bookmarksTree = nullptr;             // borrowed
     double m_zoom = 1.0;
     bool m_highlightFields = true;
     bool m_hoverSelect = false;

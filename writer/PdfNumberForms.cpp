@@ -158,3 +158,21 @@ QByteArray pdfReal(double value)
     char buffer[PdfWriterLimits::NumberBufferSize];
     return QByteArray(buffer, pdfRealToString(value, buffer));
 }
+
+QByteArray pdfFixed(double value)
+{
+    // QByteArray::number formats in the C locale whatever the process's locale is.
+    return QByteArray::number(std::isfinite(value) ? value : 0.0, 'f', 6);
+}
+
+QByteArray pdfColorComponent(int value)
+{
+    const qint64 millionths = (qint64(qBound(0, value, 255)) * 1000000 + 254) / 255;
+    return QByteArray::number(millionths / 1000000) + '.'
+        + QByteArray::number(millionths % 1000000).rightJustified(6, '0');
+}
+
+QByteArray pdfColorComponents(int red, int green, int blue)
+{
+    return pdfColorComponent(red) + ' ' + pdfColorComponent(green) + ' ' + pdfColorComponent(blue);
+}

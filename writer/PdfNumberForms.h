@@ -36,3 +36,15 @@ QByteArray pdfGenerateMatrix(const QTransform& matrix);
 // Convenience forms of the above as byte arrays.
 QByteArray pdfInt(int value);
 QByteArray pdfReal(double value);
+
+// printf's "%f" (six decimals), as the writer gives colours, alpha values and zoom
+// factors, without a blank; never a decimal comma, and 0 for a value that is not finite.
+QByteArray pdfFixed(double value);
+
+// A colour component of 0 to 255 as the fraction value / 255 with six decimals, rounded up
+// at the last one: a reader that takes the fraction times 255 and truncates (as the
+// importer does) gets the value back, so colours do not darken by one at every save.
+QByteArray pdfColorComponent(int value);
+
+// The three components in that form, separated by blanks: "1.000000 0.498040 0.000000".
+QByteArray pdfColorComponents(int red, int green, int blue);

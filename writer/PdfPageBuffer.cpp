@@ -87,9 +87,11 @@ void PdfPageBuffer::addFont(int object)
     addOnce(fonts, object);
 }
 
+// Every annotation is a new object, so none comes twice; a search per annotation would
+// make a page of many links quadratic.
 void PdfPageBuffer::addAnnotation(int object)
 {
-    addOnce(annotations, object);
+    annotations.push_back(object);
 }
 
 bool PdfPageBuffer::hasCropBox() const

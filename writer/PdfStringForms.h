@@ -16,6 +16,11 @@ QByteArray textStringBytes(const QString& text);
 // One byte per character (Latin-1); characters above 255 become '?'.
 QByteArray byteStringBytes(const QString& text);
 
+// A web address as the file format wants it, in 7-bit ASCII: the UTF-8 bytes outside
+// printable ASCII percent-encoded (%C3%A9 for "é"), everything else, '%' included, as it
+// is, so that an address that is ASCII already stays unchanged.
+QByteArray asciiAddress(const QString& address);
+
 // "(" bytes ")" with ( ) \ CR LF escaped.
 QByteArray literalString(const QByteArray& bytes);
 
@@ -26,7 +31,8 @@ QByteArray hexString(const QByteArray& bytes);
 QByteArray hexDigits(const QByteArray& bytes);
 
 // "/" and the name's bytes, delimiters, white space and bytes outside 0x21-0x7E as #xx.
-// '#' passes unchanged: names read from files keep their escapes as they were.
+// Names read from files keep their escapes as they were: a '#' and two hexadecimal digits
+// pass unchanged; a '#' that starts no escape is written #23, as readers would refuse it.
 QByteArray escapedName(const QByteArray& name);
 
 // The same for a name made from the program's own text (a font's PostScript name): there

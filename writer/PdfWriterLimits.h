@@ -17,6 +17,10 @@ constexpr qint64 MaxImageBufferBytes = 0x7FFFFFFF - 64;
 // object's own text is far shorter.
 constexpr int FormatBufferSize = 10000;
 
+// Bytes the writer gathers before it hands them to the file, which is opened unbuffered
+// so that the write that fails carries the system's reason ("No space left on device").
+constexpr int OutputBufferBytes = 256 * 1024;
+
 // Size of the buffer a number form is written into; a number's text is cut to fit.
 constexpr int NumberBufferSize = 256;
 

@@ -6,6 +6,7 @@
 #include "PdfStringForms.h"
 #include "PdfWriterLimits.h"
 #include "QFontSubset.h"
+#include "Rounding.h"
 
 #include <QBrush>
 #include <QColor>
@@ -38,7 +39,7 @@ QByteArray randomDocumentId()
 
 QByteArray alphaText(int alpha)
 {
-    return QByteArray::number(alpha / 255.0, 'f', 6);
+    return pdfFixed(alpha / 255.0);
 }
 
 QByteArray colorComponents(const QColor& color)
@@ -54,7 +55,8 @@ QPdfStream::QPdfStream(const QString& fileName)
     , m_idSource(randomDocumentId)
     , m_page(std::make_unique<PdfPageBuffer>())
 {
-    m_fileOpen = m_file.open(QIODevice::WriteOnly);
+    m_fileOpen = m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    m_output.reserve(PdfWriterLimits::OutputBufferBytes);
     if (!m_fileOpen)
         recordError(QStringLiteral("QPdfStream::QPdfStream: cannot write \"%1\": %2")
                         .arg(fileName, m_file.errorString()));
@@ -102,11 +104,33 @@ void QPdfStream::recordError(const QString& message)
 
 void QPdfStream::writeBytes(const char* data, int length)
 {
-    if (m_fileOpen && !m_writeFailed && m_file.write(data, length) != length) {
-        m_writeFailed = true;
-        recordError(QStringLiteral("QPdfStream: write error: %1").arg(m_file.errorString()));
-    }
     m_offset += length;
+    if (!m_fileOpen || m_writeFailed)
+        return;
+    m_output.append(data, length);
+    if (m_output.size() >= PdfWriterLimits::OutputBufferBytes)
+        flushOutput();
+}
+
+void QPdfStream::flushOutput()
+{
+    if (m_output.isEmpty() || !m_fileOpen || m_writeFailed)
+        return;
+    // A short write is tried again: only the write that fails outright carries the reason.
+    const char* data = m_output.constData();
+    qint64 left = m_output.size();
+    while (left > 0) {
+        const qint64 written = m_file.write(data, left);
+        if (written <= 0) {
+            m_writeFailed = true;
+            recordError(QStringLiteral("QPdfStream: cannot write \"%1\": %2")
+                            .arg(m_file.fileName(), m_file.errorString()));
+            break;
+        }
+        data += written;
+        left -= written;
+    }
+    m_output.clear();
 }
 
 void QPdfStream::writeRaw(const QByteArray& bytes)
@@ -192,6 +216,11 @@ void QPdfStream::begin()
     writeHeader();
 }
 
+bool QPdfStream::passwordEncodable(const QString& password)
+{
+    return PdfEncodePassword(password, encryptionRevision).exact;
+}
+
 // Revision 3 hashes one Latin-1 byte per character; a password with other characters
 // would give a file that no reader opens with what the user types, so it is refused.
 void QPdfStream::setupEncryption()
@@ -252,15 +281,6 @@ void QPdfStream::writeSharedObjects()
     writeRaw("[/Pattern /DeviceRGB]\nendobj\n");
 }
 
-void QPdfStream::writeOutlines()
-{
-    if (m_outlinesWritten)
-        return;
-    m_outlinesWritten = true;
-    addXrefEntry(m_outlineRootObject);
-    writeRaw("<</Type/Outlines /Count 0>> \nendobj\n");
-}
-
 // ---- pages
 
 void QPdfStream::newPage(const float pageRect[4], const float cropBox[4])
@@ -269,12 +289,13 @@ void QPdfStream::newPage(const float pageRect[4], const float cropBox[4])
         m_pageRect[i] = pageRect[i];
         m_cropBox[i] = cropBox[i];
     }
+    // The numbers may come from a file: they are limited to the int range, as every box
+    // of the page object is written as ints.
     if (m_resolution != 72) {
-        const double s = 72.0 / m_resolution;
-        m_pageRect[2] = float(qRound(m_pageRect[2] * s));
-        m_pageRect[3] = float(qRound(m_pageRect[3] * s));
+        m_pageRect[2] = float(roundHalfUp(double(m_pageRect[2]) * pageScale()));
+        m_pageRect[3] = float(roundHalfUp(double(m_pageRect[3]) * pageScale()));
         for (float& value : m_cropBox)
-            value = float(qRound(value * s));
+            value = float(roundHalfUp(double(value) * pageScale()));
     }
     startPage();
 }
@@ -283,25 +304,30 @@ void QPdfStream::startPage()
 {
     // A page too small to show takes the size of the page after it.
     if (m_page->width < 1 || m_page->height < 1) {
-        m_page->width = int(m_pageRect[2]);
-        m_page->height = int(m_pageRect[3]);
+        m_page->width = truncateToInt(m_pageRect[2]);
+        m_page->height = truncateToInt(m_pageRect[3]);
     }
     writePage();
     m_page = std::make_unique<PdfPageBuffer>();
-    m_page->width = int(m_pageRect[2]);
-    m_page->height = int(m_pageRect[3]);
-    m_page->cropX1 = int(m_cropBox[0]);
-    m_page->cropY1 = int(m_cropBox[1]);
-    m_page->cropX2 = int(m_cropBox[2]);
-    m_page->cropY2 = int(m_cropBox[3]);
+    m_page->width = truncateToInt(m_pageRect[2]);
+    m_page->height = truncateToInt(m_pageRect[3]);
+    m_page->cropX1 = truncateToInt(m_cropBox[0]);
+    m_page->cropY1 = truncateToInt(m_cropBox[1]);
+    m_page->cropX2 = truncateToInt(m_cropBox[2]);
+    m_page->cropY2 = truncateToInt(m_cropBox[3]);
     m_pageObjects.push_back(takeObjectNumber());
     m_page->content.writeText("/GSa gs /CSp cs /CSp CS\n")
         .writeBytes(pdfGenerateMatrix(pageMatrix())).writeText("q q\n");
 }
 
+double QPdfStream::pageScale() const
+{
+    return 72.0 / m_resolution;
+}
+
 QTransform QPdfStream::pageMatrix() const
 {
-    const double s = 72.0 / m_resolution;
+    const double s = pageScale();
     return QTransform(s, 0, 0, -s, 0, m_pageRect[3]);
 }
 
@@ -547,6 +573,7 @@ bool QPdfStream::close()
     if (m_errors.isEmpty()) {
         writeOutlines();
         writeTail();
+        flushOutput();
     }
     if (!m_errors.isEmpty()) {
         m_file.cancelWriting();
@@ -581,13 +608,21 @@ void QPdfStream::writePageRoot()
             int(m_pageObjects.size()));
 }
 
+// The form names the two fonts its fields' /DA use, so that a viewer can build every
+// field's appearance; without a font in /DA poppler draws no value.
 void QPdfStream::writeAcroForm()
 {
+    const int helvetica = addXrefEntry(-1);
+    writeRaw("<</Type/Font/Subtype/Type1/BaseFont/Helvetica/Encoding/WinAnsiEncoding>>\nendobj\n");
+    const int zapfDingbats = addXrefEntry(-1);
+    writeRaw("<</Type/Font/Subtype/Type1/BaseFont/ZapfDingbats>>\nendobj\n");
     addXrefEntry(m_acroFormObject);
     writeRaw("<</Fields [ ");
     for (int field : m_formFields)
         xprintf("  %d 0 R", field);
-    writeRaw("] /NeedAppearances true>>\nendobj\n");
+    writeRaw("] /NeedAppearances true/DA ");
+    printByteString(QLatin1String(formTextAppearance), m_acroFormObject);
+    xprintf("/DR<</Font<</Helv %d 0 R/ZaDb %d 0 R>>>>>>\nendobj\n", helvetica, zapfDingbats);
 }
 
 // A number taken but never written would leave a hole in the table that readers

@@ -16,12 +16,19 @@
 // (cross-reference table, trailer) is encrypted. A password that cannot be encoded as
 // the file format needs is refused like any other failure: close() returns false.
 //
+// Links, fields and bookmarks: their actions are written just before them, numbered ahead
+// so that the actions of one trigger form one /Next chain. A GoTo names its target page by
+// index and measures its top against that page's height, which the caller hands over
+// before begin(), as the writer never goes back.
+//
 // Fonts: every text run's face is embedded as one TrueType subset per face family and
 // font index, created at the run that first uses it; the subsets are written after the
 // last page, in the order of their first use, so that a document always saves to the
 // same bytes (but for its ID and date).
 
+#include "FieldProperties.h"
 #include "FreeTypeFace.h"
+#include "OutlineEntry.h"
 #include "PdfDeflater.h"
 #include "PdfEncrypt.h"
 #include "PdfFontKey.h"
@@ -35,6 +42,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -48,6 +56,8 @@ class QPen;
 class QPointF;
 class QRectF;
 class QTransform;
+
+class PdfOutlineTree;
 
 class QPdfStream
 {
@@ -79,6 +89,11 @@ public:
     void setEncryption(const QString& userPassword, const QString& ownerPassword);
     // Colour images as JPEG (when Qt has a JPEG writer) or always Flate.
     void setJpegEnabled(bool enabled);
+    // Every page's height in the document's pixels, in page order: GoTo actions name only
+    // these pages and measure their top against them.
+    void setPageHeights(const QVector<float>& heights);
+    // Whether the file format can carry the password exactly (revision 3 hashes Latin-1).
+    static bool passwordEncodable(const QString& password);
     // For tests: the creation date and the 16 bytes of the document ID.
     void setClock(std::function<QDateTime()> clock);
     void setIdSource(std::function<QByteArray()> idSource);
@@ -100,14 +115,27 @@ public:
     void drawTextRun(const QPointF& origin, const QVector<int>& glyphIds,
                      const QVector<QPointF>& positions, int size, FT_Face face, int fontIndex,
                      const QString& text, float a, float b, float c, float d);
-    // The outline root the catalog refers to (no bookmarks yet).
+    // The link or form field of the current page, at its rectangle in the document's
+    // pixels (y down), with its actions; fields also join the document's form.
+    void writeAnnotation(FieldProperties properties);
+    // The outline root the catalog refers to, without bookmarks.
     void writeOutlines();
+    // The outline root and one item per entry (pre-order; links are list indices). The
+    // entries get their object numbers and are marked written.
+    void writeOutlines(QVector<OutlineEntry>& entries);
+    // Writes every action of the list and returns the /A and /AA entries that refer to
+    // them, for the caller's own dictionary ("\n" alone for none, empty for no actions).
+    // The actions keep the object numbers they were given.
+    QByteArray writeActions(pdf_action_list& actions);
 
     // Writes the tail and replaces the target file; false when anything failed, in which
     // case the old file is untouched.
     bool close();
 
     QStringList errors() const { return m_errors; }
+    // Something went wrong already (the target cannot be written, a write failed, an
+    // image was refused): close() will not write the file, so the caller may stop early.
+    bool failed() const { return !m_errors.isEmpty(); }
     int pageCount() const { return int(m_pageObjects.size()); }
     // Taken in begin(); used by the security handler and the trailer's /ID.
     QByteArray documentId() const { return m_documentId; }
@@ -128,7 +156,12 @@ public:
     PdfPageBuffer& currentPage() { return *m_page; }
 
 private:
+    // The /DA of the form and of its text and choice fields: the form's Helvetica at the
+    // size the viewer fits, in black.
+    static constexpr const char* formTextAppearance = "/Helv 0 Tf 0 g";
+
     void writeBytes(const char* data, int length);
+    void flushOutput();
     void writeObjectString(const QByteArray& bytes, int object);
     int writeStreamBytes(QByteArray bytes, int object);
     void recordError(const QString& message);
@@ -147,12 +180,26 @@ private:
 
     void startPage();
     void writePage();
+    // Points per page unit: 72 / resolution.
+    double pageScale() const;
     QTransform pageMatrix() const;
     int addImage(const QImage& image, qint64 cacheKey);
     int writeImage(const QByteArray& samples, int width, int height, int depth, int mask,
                    int softMask, bool jpeg);
     void writeAlphaState(int fillAlpha, int strokeAlpha);
     void writeLineStyle(const QPen& pen);
+
+    void writeAction(const pdf_action_t& action);
+    void writeGoToTarget(const pdf_action_t& action);
+    void writeFieldNameArray(const CheckedVector<QString>& names, int object);
+    void writeOutlineRoot(const PdfOutlineTree& tree, const QVector<OutlineEntry>& entries);
+    void writeOutlineItem(QVector<OutlineEntry>& entries, const PdfOutlineTree& tree, int index);
+    void writeLink(const FieldProperties& properties, const std::array<int, 4>& rect);
+    void writeWidget(const FieldProperties& properties, const std::array<int, 4>& rect, int object);
+    void writeWidgetAppearance(const FieldProperties& properties, int object);
+    void writeChoiceOptions(const FieldProperties& properties, int object);
+    void writeFieldName(const QString& name, int object);
+    std::array<int, 4> annotationRect(const QRect& rect) const;
 
     QFontSubset& fontFor(FT_Face face, int fontIndex);
     void writeFonts();
@@ -165,6 +212,7 @@ private:
     bool m_closed = false;
     bool m_outlinesWritten = false;
     qint64 m_offset = 0;
+    QByteArray m_output;   // bytes not yet handed to the file
     QStringList m_errors;
 
     int m_nextObject = 1;
@@ -199,6 +247,7 @@ private:
     std::vector<int> m_pageObjects;
     QHash<qint64, int> m_imageCache;        // QImage::cacheKey -> object
     std::vector<int> m_formFields;          // annotation objects of form fields
+    QVector<float> m_pageHeights;           // in the document's pixels, for GoTo targets
     std::vector<std::unique_ptr<QFontSubset>> m_fonts;   // in the order of first use
     QHash<PdfFontKey, QFontSubset*> m_fontTable;          // into m_fonts
 };

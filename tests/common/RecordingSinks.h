@@ -1,9 +1,11 @@
 #pragma once
 // Doubles of the importer's panels: the thumbnails sink records each item's flag; the
 // bookmarks sink builds a real QTreeWidget the way the bookmarks tree places its items,
-// and records each call ("child Title", "sibling Title").
+// records each call ("child Title", "sibling Title"), and hands a save its tree
+// flattened in pre-order as the bookmarks tree does.
 
 #include "BookmarkSink.h"
+#include "OutlineSource.h"
 #include "ThumbnailSink.h"
 #include "pdf_bookmarks.h"
 
@@ -19,7 +21,7 @@ public:
     QVector<bool> items;
 };
 
-class RecordingBookmarkSink : public BookmarkSink
+class RecordingBookmarkSink : public BookmarkSink, public OutlineSource
 {
 public:
     struct Entry
@@ -30,6 +32,9 @@ public:
 
     QTreeWidgetItem* addChildBookmark(int mode, const pdf_bookmarks& bookmark,
                                       QTreeWidgetItem* item) override;
+    // Every item with its first and last child, next sibling and child count as list
+    // indices, and its record with the level it has in the tree.
+    QVector<OutlineEntry> outlineEntries() override;
     // Every item of the tree in pre-order (a parent before its children).
     QVector<Entry> entries() const;
 

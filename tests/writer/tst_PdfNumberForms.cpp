@@ -23,6 +23,7 @@ private slots:
     void hex16_data();
     void hex16();
     void matrixForm();
+    void colorComponent();
 };
 
 void tst_PdfNumberForms::intForm_data()
@@ -136,6 +137,25 @@ void tst_PdfNumberForms::matrixForm()
     // The page matrix of a 96 dpi page 792 points high.
     QCOMPARE(pdfGenerateMatrix(QTransform(0.75, 0, 0, -0.75, 0, 792)),
              QByteArray("0.750000000 0 0 -0.750000000 0 792 cm\n"));
+}
+
+// Every component read back as fraction x 255, truncated, is the value written; the
+// fraction is never more than a millionth above the exact one.
+void tst_PdfNumberForms::colorComponent()
+{
+    QCOMPARE(pdfColorComponent(0), QByteArray("0.000000"));
+    QCOMPARE(pdfColorComponent(51), QByteArray("0.200000"));
+    QCOMPARE(pdfColorComponent(127), QByteArray("0.498040"));
+    QCOMPARE(pdfColorComponent(255), QByteArray("1.000000"));
+    for (int value = 0; value <= 255; ++value) {
+        const QByteArray text = pdfColorComponent(value);
+        QCOMPARE(text.size(), 8);
+        const double fraction = text.toDouble();
+        QCOMPARE(int(std::trunc(fraction * 255)), value);
+        QVERIFY(fraction >= value / 255.0 && fraction - value / 255.0 < 1e-6);
+    }
+    QCOMPARE(pdfColorComponent(-5), QByteArray("0.000000"));
+    QCOMPARE(pdfColorComponent(300), QByteArray("1.000000"));
 }
 
 QTEST_APPLESS_MAIN(tst_PdfNumberForms)

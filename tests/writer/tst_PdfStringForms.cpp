@@ -14,6 +14,8 @@ private slots:
     void literalString();
     void escapedName_data();
     void escapedName();
+    void asciiAddress_data();
+    void asciiAddress();
 };
 
 void tst_PdfStringForms::textString_data()
@@ -67,6 +69,13 @@ void tst_PdfStringForms::escapedName_data()
     QTest::addColumn<QByteArray>("ownText");   // the name made from the program's own text
     QTest::newRow("regular") << QByteArray("GoTo") << QByteArray("/GoTo") << QByteArray("/GoTo");
     QTest::newRow("hash") << QByteArray("A#20B") << QByteArray("/A#20B") << QByteArray("/A#2320B");
+    QTest::newRow("lower-case escape") << QByteArray("a#2fb") << QByteArray("/a#2fb") << QByteArray("/a#232fb");
+    QTest::newRow("stray hash") << QByteArray("A#ZZ") << QByteArray("/A#23ZZ") << QByteArray("/A#23ZZ");
+    QTest::newRow("hash with one digit at the end") << QByteArray("A#2") << QByteArray("/A#232")
+                                                    << QByteArray("/A#232");
+    QTest::newRow("hash at the end") << QByteArray("A#") << QByteArray("/A#23") << QByteArray("/A#23");
+    QTest::newRow("escaped hash, then a stray one") << QByteArray("#23#") << QByteArray("/#23#23")
+                                                    << QByteArray("/#2323#23");
     QTest::newRow("injection") << QByteArray("URI>>/S/JavaScript")
                                << QByteArray("/URI#3E#3E#2FS#2FJavaScript")
                                << QByteArray("/URI#3E#3E#2FS#2FJavaScript");
@@ -85,6 +94,27 @@ void tst_PdfStringForms::escapedName()
     QFETCH(QByteArray, ownText);
     QCOMPARE(PdfStringForms::escapedName(name), written);
     QCOMPARE(PdfStringForms::escapedTextName(name), ownText);
+}
+
+void tst_PdfStringForms::asciiAddress_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QByteArray>("written");
+    const QString ascii = QStringLiteral("https://example.org/a%20b?q=(1)&x=~");
+    QTest::newRow("ASCII stays as it is") << ascii << ascii.toLatin1();
+    QTest::newRow("Latin-1 letter") << QString::fromUtf8("http://example.org/caf\u00e9")
+                                    << QByteArray("http://example.org/caf%C3%A9");
+    QTest::newRow("CJK host") << QString::fromUtf8("http://\u5bcc\u58eb.jp")
+                              << QByteArray("http://%E5%AF%8C%E5%A3%AB.jp");
+    QTest::newRow("control characters and DEL") << QStringLiteral("a\tb\x7f")
+                                                 << QByteArray("a%09b%7F");
+}
+
+void tst_PdfStringForms::asciiAddress()
+{
+    QFETCH(QString, address);
+    QFETCH(QByteArray, written);
+    QCOMPARE(PdfStringForms::asciiAddress(address), written);
 }
 
 QTEST_APPLESS_MAIN(tst_PdfStringForms)

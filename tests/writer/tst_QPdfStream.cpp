@@ -16,6 +16,7 @@
 
 #include <csignal>
 #include <sys/mman.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -173,6 +174,9 @@ void tst_QPdfStream::cropBox_data()
                                            << QStringLiteral("10 20 400 500");
     QTest::newRow("scaled at 96 dpi") << 96 << QRectF(QPointF(10, 20), QPointF(398, 500))
                                       << QStringLiteral("8 15 299 375");
+    // Numbers from a file beyond the int range stop at its ends.
+    QTest::newRow("beyond int at 96 dpi") << 96 << QRectF(QPointF(-1e20, 20), QPointF(1e20, 500))
+                                          << QStringLiteral("-2147483648 15 2147483647 375");
 }
 
 void tst_QPdfStream::cropBox()
@@ -296,22 +300,42 @@ void tst_QPdfStream::crossReferenceTable()
 void tst_QPdfStream::refusedSave_data()
 {
     QTest::addColumn<QString>("failure");
-    QTest::newRow("no pages") << QStringLiteral("no pages");
-    QTest::newRow("write error") << QStringLiteral("write error");
-    QTest::newRow("read-only folder") << QStringLiteral("read-only folder");
-    QTest::newRow("missing folder") << QStringLiteral("missing folder");
-    QTest::newRow("user password beyond Latin-1") << QStringLiteral("user password");
-    QTest::newRow("owner password beyond Latin-1") << QStringLiteral("owner password");
-    QTest::newRow("image too large for its samples") << QStringLiteral("huge image");
+    QTest::addColumn<QString>("reason");   // what the messages say
+    QTest::newRow("no pages") << QStringLiteral("no pages") << QStringLiteral("no pages");
+    QTest::newRow("write error") << QStringLiteral("write error") << QStringLiteral("File too large");
+    QTest::newRow("full disk") << QStringLiteral("full disk") << QStringLiteral("No space left on device");
+    QTest::newRow("read-only folder") << QStringLiteral("read-only folder") << QStringLiteral("Permission denied");
+    QTest::newRow("missing folder") << QStringLiteral("missing folder")
+                                    << QStringLiteral("No such file or directory");
+    QTest::newRow("user password beyond Latin-1") << QStringLiteral("user password") << QStringLiteral("Latin-1");
+    QTest::newRow("owner password beyond Latin-1") << QStringLiteral("owner password") << QStringLiteral("Latin-1");
+    QTest::newRow("image too large for its samples") << QStringLiteral("huge image")
+                                                     << QStringLiteral("30000 x 24000 pixels is too large");
 }
 
 // A refused save leaves the old file as it was and no temporary file behind.
 void tst_QPdfStream::refusedSave()
 {
     QFETCH(QString, failure);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
-    const QString folder = failure == "missing folder" ? dir.filePath("missing") : dir.path();
+    const QString folder = failure == "missing folder" ? dir.filePath("missing")
+                         : failure == "full disk"      ? dir.filePath("small")
+                                                       : dir.path();
     const QString file = folder + "/document.pdf";
+    // A file system of 64 KiB (the old file and a little more fit) is full before the
+    // image has been written.
+    bool mounted = false;
+    auto unmount = qScopeGuard([&] {
+        if (mounted)
+            umount(QFile::encodeName(folder).constData());
+    });
+    if (failure == "full disk") {
+        QVERIFY(QDir().mkpath(folder));
+        mounted = mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k") == 0;
+        if (!mounted)
+            QSKIP("mounting a small file system needs root");
+    }
     const QByteArray old = "%PDF-1.4 the user's old file\n";
     if (failure != "missing folder") {
         QFile oldFile(file);
@@ -356,6 +380,8 @@ void tst_QPdfStream::refusedSave()
     QStringList errors;
     {
         QPdfStream writer(file);
+        // An unwritable target is known at once, before any page is drawn.
+        QCOMPARE(writer.failed(), failure == "missing folder" || failure == "read-only folder");
         writer.setJpegEnabled(false);
         if (failure == "user password")
             writer.setEncryption(QString::fromUtf8("пароль"), QStringLiteral("owner"));
@@ -372,6 +398,13 @@ void tst_QPdfStream::refusedSave()
             startPage(writer, { 300, 300 });
             writer.drawImage(QRectF(0, 0, 256, 256), noise, QRectF(0, 0, 256, 256));
         }
+        if (failure == "full disk") {
+            for (int page = 0; page < 3; ++page) {
+                startPage(writer, { 300, 300 });
+                writer.drawImage(QRectF(0, 0, 256, 256), noise.mirrored(page & 1, page & 2),
+                                 QRectF(0, 0, 256, 256));
+            }
+        }
         if (failure == "huge image") {
             const QImage huge(static_cast<const uchar*>(hugePixels), hugeWidth, hugeHeight, hugeWidth,
                               QImage::Format_Grayscale8);
@@ -386,7 +419,8 @@ void tst_QPdfStream::refusedSave()
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     QVERIFY(!closed);
-    QVERIFY(!errors.isEmpty());
+    QVERIFY2(errors.join('\n').contains(reason), qPrintable(errors.join('\n')));
+    QVERIFY(!errors.join('\n').contains("Unknown error"));
     if (failure != "missing folder") {
         QCOMPARE(readFile(file), old);
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{ "document.pdf" });
