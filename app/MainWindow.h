@@ -26,10 +26,12 @@
 #include "PdfThread.h"
 #include "SettingsStore.h"
 
+#include <QList>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class ColorComboBox;
@@ -42,6 +44,8 @@ class QPDFParser;
 class QScrollArea;
 class QThumbnailsList;
 class QtFontComboBox;
+class SaveResult;
+class SaveSettings;
 class ScrollArea;
 class Shape;
 class Ui_MainWindow;
@@ -72,6 +76,9 @@ public:
     // The document has changes no save has written.
     bool isModified() const { return modified; }
 
+    // A name Open takes and Save As keeps as it is: one ending in ".pdf", in any case.
+    static bool isPdfName(const QString& name);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -79,6 +86,10 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private slots:
+    void on_actionNew_triggered();
+    void on_actionOpen_triggered();
+    void on_actionSave_triggered();
+    void on_actionSave_As_triggered();
     void on_actionLock_Fields_triggered(bool checked);
     void on_actionHighlight_Fields_triggered(bool checked);
     void on_actionSignature_Field_triggered();
@@ -156,10 +167,45 @@ private:
     void markModifiedIfEdited(int undoDepthBefore);
     int fontIndexForFamily(const QString& family);
 
+    // --- opening (MainWindowOpen.cpp)
+    bool openWithPasswords(const QString& path);
+    void carryOutPendingRequest();
+
+    // --- saving, New and the question before them (MainWindowSaving.cpp)
+    enum class SaveOutcome {
+        Written,
+        Recorded, // to be written once the loader has finished
+        NotSaved  // cancelled or failed
+    };
+    // Save, through Save As without a file name. afterRecordedSave runs once a recorded
+    // save has been written; a save written at once says so instead.
+    SaveOutcome saveDocument(const std::function<void()>& afterRecordedSave = {});
+    SaveOutcome saveDocumentAs(const std::function<void()>& afterRecordedSave = {});
+    SaveOutcome writeWhenLoaded(const QString& target, bool newName,
+                                const std::function<void()>& afterRecordedSave);
+    // Writes the document; a new name becomes the file name. False, after telling the
+    // user, when the file was not written.
+    bool writeDocument(const QString& target, bool newName);
+    SaveSettings currentSaveSettings() const;
+    QString saveAsStart() const;
+    void reportSaveFailure(const QString& target, const SaveResult& result);
+    void showMessage(const QString& text);
+    // QMessageBox::Save, No or Cancel.
+    int askToSaveChanges();
+    bool confirmOverwrite(const QString& path);
+    void askSizeAndCreateDocument();
+    // The loader runs, or work waits for it to finish.
+    bool loaderBusy() const;
+    // Runs the command now, or records it for updateDoc while the loader is busy.
+    void whenLoaderIdle(const std::function<void()>& command);
+    void runPendingCommands();
+
     bool fromPrinter = false;
     bool loaderIdle = true;
     bool closeRequested = false;
     bool openRequested = false;
+    // Work that reads the whole document, recorded while the loader ran, in order.
+    QList<std::function<void()>> pendingCommands;
     std::unique_ptr<QPDFParser> parser;
     std::unique_ptr<Ui_MainWindow> ui;
     QScrollArea* scrollArea = nullptr;
