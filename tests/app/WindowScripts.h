@@ -3,23 +3,77 @@
 // answers to the password prompt, the message boxes and the page-size form, the window's
 // actions triggered by name, and files whose loading takes long enough to act during it.
 
+#include "DocPage.h"
+#include "Document.h"
 #include "MainWindow.h"
 #include "PasswordOpenDialog.h"
 #include "PdfFixtureBuilder.h"
 #include "ScriptedPrompter.h"
 #include "SizeForm.h"
+#include "TestData.h"
 
 #include <QAction>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace WindowScripts {
+
+// A folder of the test's own files, removed with the object.
+class TestFolder
+{
+public:
+    bool isValid() const { return m_folder.isValid(); }
+    QString path() const { return m_folder.path(); }
+    QString filePath(const QString& name) const { return m_folder.filePath(name); }
+
+    // A writable copy of a fixture of tests/data under the relative name, its folders
+    // made; "" when that failed.
+    QString copyOf(const QString& fixture, const QString& name) const
+    {
+        const QString target = filePath(name);
+        if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !QFile::copy(TestData::path(fixture), target))
+            return QString();
+        QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner);
+        return target;
+    }
+
+    QString write(const QString& name, const QByteArray& bytes) const
+    {
+        const QString target = filePath(name);
+        QFile file(target);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return QString();
+        return target;
+    }
+
+private:
+    QTemporaryDir m_folder;
+};
+
+inline QList<QSize> pageSizes(const Document* document)
+{
+    QList<QSize> sizes;
+    for (int i = 0; i < document->pageCount(); ++i)
+        sizes << QSize(document->page(i)->pageWidth(), document->page(i)->pageHeight());
+    return sizes;
+}
+
+// Once the loader is done no page is marked importing; its end reaches the window next.
+inline void waitUntilLoaded(const Document* document)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(!document->isAnyPageImporting(), 20000);
+    QTest::qWait(50);
+}
 
 // The prompt's answer: the text typed and "Ok" clicked, or "Cancel" for kCancel. The
 // prompt's message is added to prompts.

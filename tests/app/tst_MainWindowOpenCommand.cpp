@@ -28,13 +28,6 @@ const QList<QSize> kPlainPages{ QSize(300, 400), QSize(500, 500), QSize(612, 792
 // How soon a loader asked to stop has stopped.
 constexpr int kStoppedWithinMs = 3000;
 
-QList<QSize> pageSizes(const Document* document)
-{
-    QList<QSize> sizes;
-    for (int i = 0; i < document->pageCount(); ++i)
-        sizes << QSize(document->page(i)->pageWidth(), document->page(i)->pageHeight());
-    return sizes;
-}
 
 } // namespace
 
@@ -55,15 +48,12 @@ private slots:
     void closeWinsOverAPendingOpen();
 
 private:
-    // A copy of a fixture under the given relative name in the test's folder.
-    QString copyOf(const QString& fixture, const QString& name);
-    QString writeFile(const QString& name, const QByteArray& bytes);
     Document* document() const { return m_window->findChild<Document*>(); }
     int pagesWithShapes() const;
-    void waitUntilLoaded();
+    void waitUntilLoaded() const { WindowScripts::waitUntilLoaded(document()); }
 
     std::unique_ptr<WindowSandbox> m_sandbox;
-    std::unique_ptr<QTemporaryDir> m_files;
+    std::unique_ptr<TestFolder> m_files;
     std::unique_ptr<MainWindow> m_window;
 };
 
@@ -76,7 +66,7 @@ void tst_MainWindowOpenCommand::initTestCase()
 void tst_MainWindowOpenCommand::init()
 {
     QVERIFY(m_sandbox->clearSettings());
-    m_files = std::make_unique<QTemporaryDir>();
+    m_files = std::make_unique<TestFolder>();
     QVERIFY(m_files->isValid());
     m_window = std::make_unique<MainWindow>();
     m_window->show();
@@ -89,22 +79,7 @@ void tst_MainWindowOpenCommand::cleanup()
     m_files.reset();
 }
 
-QString tst_MainWindowOpenCommand::copyOf(const QString& fixture, const QString& name)
-{
-    const QString path = m_files->filePath(name);
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !QFile::copy(TestData::path(fixture), path))
-        return QString();
-    return path;
-}
 
-QString tst_MainWindowOpenCommand::writeFile(const QString& name, const QByteArray& bytes)
-{
-    const QString path = m_files->filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return QString();
-    return path;
-}
 
 int tst_MainWindowOpenCommand::pagesWithShapes() const
 {
@@ -114,11 +89,6 @@ int tst_MainWindowOpenCommand::pagesWithShapes() const
     return count;
 }
 
-void tst_MainWindowOpenCommand::waitUntilLoaded()
-{
-    QTRY_VERIFY_WITH_TIMEOUT(!document()->isAnyPageImporting(), 20000);
-    QTest::qWait(50);
-}
 
 void tst_MainWindowOpenCommand::namesTheCommandTakes_data()
 {
@@ -144,10 +114,10 @@ void tst_MainWindowOpenCommand::namesTheCommandTakes()
     QFETCH(QString, name);
     QFETCH(bool, opens);
 
-    const QString before = copyOf("app/plain.pdf", "before.pdf");
+    const QString before = m_files->copyOf("app/plain.pdf", "before.pdf");
     QVERIFY(m_window->openFile(before));
     waitUntilLoaded();
-    const QString path = name.isEmpty() ? QString() : copyOf("app/plain.pdf", name);
+    const QString path = name.isEmpty() ? QString() : m_files->copyOf("app/plain.pdf", name);
     QVERIFY(name.isEmpty() || !path.isEmpty());
     // One page only: a document the command replaced looks different.
     document()->deletePage(document()->pageCount() - 1);
@@ -208,10 +178,10 @@ void tst_MainWindowOpenCommand::passwordPrompts()
     QFETCH(int, prompts);
     QFETCH(bool, opens);
 
-    const QString before = copyOf("app/plain.pdf", "before.pdf");
+    const QString before = m_files->copyOf("app/plain.pdf", "before.pdf");
     QVERIFY(m_window->openFile(before));
     waitUntilLoaded();
-    const QString path = copyOf(fixture, "locked file.pdf");
+    const QString path = m_files->copyOf(fixture, "locked file.pdf");
     QVERIFY(!path.isEmpty());
 
     ScriptedPrompter prompter;
@@ -251,8 +221,8 @@ void tst_MainWindowOpenCommand::passwordPrompts()
 // what the stopped loader had not imported never reaches the new document.
 void tst_MainWindowOpenCommand::openWhileLoadingWaitsForTheStop()
 {
-    const QString first = writeFile("300 pages.pdf", pagesWithLinks(300, QSize(200, 300), "First"));
-    const QString second = copyOf("app/plain.pdf", "second.pdf");
+    const QString first = m_files->write("300 pages.pdf", pagesWithLinks(300, QSize(200, 300), "First"));
+    const QString second = m_files->copyOf("app/plain.pdf", "second.pdf");
     QVERIFY(m_window->openFile(first));
     QCOMPARE(document()->pageCount(), 300);
     QVERIFY(document()->isAnyPageImporting());
@@ -279,10 +249,10 @@ void tst_MainWindowOpenCommand::openWhileLoadingWaitsForTheStop()
 // Both asked for while the loader runs: the window closes, and no file dialog is shown.
 void tst_MainWindowOpenCommand::closeWinsOverAPendingOpen()
 {
-    const QString first = writeFile("300 pages.pdf", pagesWithLinks(300, QSize(200, 300), "First"));
+    const QString first = m_files->write("300 pages.pdf", pagesWithLinks(300, QSize(200, 300), "First"));
     QVERIFY(m_window->openFile(first));
     ScriptedPrompter prompter;
-    prompter.fileNames.enqueue(copyOf("app/plain.pdf", "second.pdf"));
+    prompter.fileNames.enqueue(m_files->copyOf("app/plain.pdf", "second.pdf"));
     trigger(*m_window, "actionOpen");
     m_window->close();
     QVERIFY(m_window->isVisible());

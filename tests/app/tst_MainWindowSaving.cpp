@@ -90,13 +90,6 @@ int linkCount(const QString& path)
     return count.isDouble() ? count.toInt() : -1;
 }
 
-QList<QSize> pageSizes(const Document* document)
-{
-    QList<QSize> sizes;
-    for (int i = 0; i < document->pageCount(); ++i)
-        sizes << QSize(document->page(i)->pageWidth(), document->page(i)->pageHeight());
-    return sizes;
-}
 
 enum class Answer { NotAsked, Save, No, Cancel };
 
@@ -148,19 +141,17 @@ private slots:
     void openAsksTheQuestionFirst();
 
 private:
-    QString copyOf(const QString& fixture, const QString& name);
-    QString writeFile(const QString& name, const QByteArray& bytes);
     Document* document() const { return m_window->findChild<Document*>(); }
     QBookmarksTree* bookmarks() const { return m_window->findChild<QBookmarksTree*>(); }
     QThumbnailsList* thumbnails() const { return m_window->findChild<QThumbnailsList*>(); }
-    void waitUntilLoaded();
+    void waitUntilLoaded() const { WindowScripts::waitUntilLoaded(document()); }
     // Opens the fixture's copy and waits for the loader; then adds a page when edited.
     QString openPlain(const QString& name, bool edited);
     // The folder the next Save As starts in, asked without saving.
     QString saveAsStart();
 
     std::unique_ptr<WindowSandbox> m_sandbox;
-    std::unique_ptr<QTemporaryDir> m_files;
+    std::unique_ptr<TestFolder> m_files;
     std::unique_ptr<MainWindow> m_window;
     UrlRecorder m_viewer;
 };
@@ -179,7 +170,7 @@ void tst_MainWindowSaving::init()
     QVERIFY(m_sandbox->clearSettings());
     m_sandbox->passwords.entries.clear();
     m_viewer.urls.clear();
-    m_files = std::make_unique<QTemporaryDir>();
+    m_files = std::make_unique<TestFolder>();
     QVERIFY(m_files->isValid());
     m_window = std::make_unique<MainWindow>();
     m_window->show();
@@ -192,33 +183,12 @@ void tst_MainWindowSaving::cleanup()
     m_files.reset();
 }
 
-QString tst_MainWindowSaving::copyOf(const QString& fixture, const QString& name)
-{
-    const QString path = m_files->filePath(name);
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !QFile::copy(TestData::path(fixture), path))
-        return QString();
-    QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner);
-    return path;
-}
 
-QString tst_MainWindowSaving::writeFile(const QString& name, const QByteArray& bytes)
-{
-    const QString path = m_files->filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return QString();
-    return path;
-}
 
-void tst_MainWindowSaving::waitUntilLoaded()
-{
-    QTRY_VERIFY_WITH_TIMEOUT(!document()->isAnyPageImporting(), 20000);
-    QTest::qWait(50);
-}
 
 QString tst_MainWindowSaving::openPlain(const QString& name, bool edited)
 {
-    const QString path = copyOf("app/plain.pdf", name);
+    const QString path = m_files->copyOf("app/plain.pdf", name);
     if (path.isEmpty() || !m_window->openFile(path))
         return QString();
     waitUntilLoaded();
@@ -330,7 +300,7 @@ void tst_MainWindowSaving::appendedSuffixAsksBeforeReplacing()
     QFETCH(QString, answer);
     QFETCH(QMessageBox::StandardButton, reply);
     QFETCH(bool, replaced);
-    const QString existing = writeFile("out.pdf", "an older file");
+    const QString existing = m_files->write("out.pdf", "an older file");
     trigger(*m_window, "actionInsert_Page");
 
     ScriptedPrompter prompter;
@@ -455,7 +425,7 @@ void tst_MainWindowSaving::saveWhileLoadingWaitsForEveryPage()
     QFETCH(QString, target);
     QFETCH(bool, thenClose);
     QFETCH(bool, written);
-    const QString source = writeFile("long.pdf", pagesWithLinks(kLoadingPages, QSize(200, 300), "Long"));
+    const QString source = m_files->write("long.pdf", pagesWithLinks(kLoadingPages, QSize(200, 300), "Long"));
     QVERIFY(m_window->openFile(source));
     QVERIFY(document()->isAnyPageImporting());
     trigger(*m_window, "actionInsert_Page");
@@ -597,7 +567,7 @@ void tst_MainWindowSaving::newEmptiesThePanels()
 // reaches the new page, and no page is added later.
 void tst_MainWindowSaving::newWhileLoadingStopsTheLoader()
 {
-    const QString source = writeFile("long.pdf", pagesWithLinks(kLoadingPages, QSize(200, 300), "Long"));
+    const QString source = m_files->write("long.pdf", pagesWithLinks(kLoadingPages, QSize(200, 300), "Long"));
     QVERIFY(m_window->openFile(source));
     QVERIFY(document()->isAnyPageImporting());
     ScriptedPrompter prompter;
@@ -650,7 +620,7 @@ void tst_MainWindowSaving::closeQuestion()
     QString path;
     QVERIFY(QDir(m_files->path()).mkdir("doc"));
     if (loading) {
-        path = writeFile("doc/long.pdf", pagesWithLinks(kLoadingPages, QSize(200, 300), "Long"));
+        path = m_files->write("doc/long.pdf", pagesWithLinks(kLoadingPages, QSize(200, 300), "Long"));
         QVERIFY(m_window->openFile(path));
         if (edited)
             trigger(*m_window, "actionInsert_Page");
@@ -726,16 +696,16 @@ void tst_MainWindowSaving::openAsksTheQuestionFirst()
     QFETCH(bool, saved);
     QString path;
     if (loading) {
-        path = writeFile("long.pdf", pagesWithLinks(kLoadingPages, QSize(200, 300), "Long"));
+        path = m_files->write("long.pdf", pagesWithLinks(kLoadingPages, QSize(200, 300), "Long"));
         QVERIFY(m_window->openFile(path));
     } else {
-        path = copyOf("app/plain.pdf", "plain.pdf");
+        path = m_files->copyOf("app/plain.pdf", "plain.pdf");
         QVERIFY(m_window->openFile(path));
         waitUntilLoaded();
     }
     trigger(*m_window, "actionInsert_Page");
     const int pagesBefore = pdfinfo(path).pageSizes.size();
-    const QString next = copyOf("app/plain.pdf", "next.pdf");
+    const QString next = m_files->copyOf("app/plain.pdf", "next.pdf");
 
     ScriptedPrompter prompter;
     QStringList questions;
