@@ -6,9 +6,10 @@
 //
 //     startbench [FILE]      (default: Debian's r-doc-pdf fullrefman.pdf)
 //
-// Prints one line: file=  pages=  process_ms=  (from the process's start)  main_ms=
-// (from main) window_ms= open_ms= paint_ms= (each step's end, from main). Exit 1 when the
-// file does not open or the page never paints.
+// Prints one line: file=  pages=  process_ms=  (from the process's start to the paint)
+// main_ms= (from main to the paint) window_ms= open_ms= paint_ms= (each step's end, from
+// main) teardown_ms= (the window's destruction, loader and pages included). Exit 1 when
+// the file does not open or the page never paints.
 
 #include "DocPage.h"
 #include "Document.h"
@@ -24,6 +25,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -68,30 +70,27 @@ int main(int argc, char* argv[])
                                             : QString::fromLatin1(kDefaultFile))
                              .absoluteFilePath();
 
-    MainWindow window;
-    window.showMaximized();
+    auto window = std::make_unique<MainWindow>();
+    window->showMaximized();
     const qint64 windowMs = sinceMain.elapsed();
-    if (!window.openFile(file)) {
+    if (!window->openFile(file)) {
         std::fprintf(stderr, "startbench: %s did not open\n", qPrintable(file));
         return 1;
     }
     const qint64 openMs = sinceMain.elapsed();
-    Document* document = window.findChild<Document*>();
+    Document* document = window->findChild<Document*>();
     DocPage* page = document->currentPage();
     if (!page) {
         std::fprintf(stderr, "startbench: no current page\n");
         return 1;
     }
+    const int pages = document->pageCount();
 
-    int status = 1;
+    qint64 paintMs = -1;
+    double processMs = -1;
     FirstPaintWatcher watcher(page, [&] {
-        const qint64 paintMs = sinceMain.elapsed();
-        const double processMs = startMs < 0 ? -1 : bootClockMs() - startMs;
-        std::printf("file=%s\tpages=%d\tprocess_ms=%.0f\tmain_ms=%lld\twindow_ms=%lld"
-                    "\topen_ms=%lld\tpaint_ms=%lld\n",
-                    qPrintable(QFileInfo(file).fileName()), document->pageCount(), processMs,
-                    paintMs, windowMs, openMs, paintMs);
-        status = 0;
+        paintMs = sinceMain.elapsed();
+        processMs = startMs < 0 ? -1 : bootClockMs() - startMs;
         application.quit();
     });
     QTimer::singleShot(kGiveUpMs, [&] {
@@ -99,5 +98,15 @@ int main(int argc, char* argv[])
         application.quit();
     });
     application.exec();
-    return status;
+    if (paintMs < 0)
+        return 1;
+
+    QElapsedTimer teardown;
+    teardown.start();
+    window.reset();
+    std::printf("file=%s\tpages=%d\tprocess_ms=%.0f\tmain_ms=%lld\twindow_ms=%lld"
+                "\topen_ms=%lld\tpaint_ms=%lld\tteardown_ms=%lld\n",
+                qPrintable(QFileInfo(file).fileName()), pages, processMs, paintMs, windowMs,
+                openMs, paintMs, teardown.elapsed());
+    return 0;
 }
