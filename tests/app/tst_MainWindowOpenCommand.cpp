@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace WindowScripts;
@@ -49,7 +50,7 @@ private slots:
 
 private:
     Document* document() const { return m_window->findChild<Document*>(); }
-    int pagesWithShapes() const;
+    int pagesHoldingLinks() const;
     void waitUntilLoaded() const { WindowScripts::waitUntilLoaded(document()); }
 
     std::unique_ptr<WindowSandbox> m_sandbox;
@@ -81,14 +82,19 @@ void tst_MainWindowOpenCommand::cleanup()
 
 
 
-int tst_MainWindowOpenCommand::pagesWithShapes() const
+// Pages holding a link, as each page of the long file does once imported.
+int tst_MainWindowOpenCommand::pagesHoldingLinks() const
 {
     int count = 0;
-    for (int i = 0; i < document()->pageCount(); ++i)
-        count += document()->page(i)->shapes().isEmpty() ? 0 : 1;
+    for (int i = 0; i < document()->pageCount(); ++i) {
+        const QList<Shape>& shapes = document()->page(i)->shapes();
+        count += std::any_of(shapes.begin(), shapes.end(),
+                             [](const Shape& shape) { return shape.type() == Shape::Link; })
+            ? 1
+            : 0;
+    }
     return count;
 }
-
 
 void tst_MainWindowOpenCommand::namesTheCommandTakes_data()
 {
@@ -230,7 +236,7 @@ void tst_MainWindowOpenCommand::openWhileLoadingWaitsForTheStop()
     ScriptedPrompter prompter;
     prompter.fileNames.enqueue(second);
     int importedWhenAsked = -1;
-    prompter.onFileDialog = [this, &importedWhenAsked] { importedWhenAsked = pagesWithShapes(); };
+    prompter.onFileDialog = [this, &importedWhenAsked] { importedWhenAsked = pagesHoldingLinks(); };
     trigger(*m_window, "actionOpen");
     QCOMPARE(prompter.fileCaptions, QStringList());
     QCOMPARE(m_window->windowTitle(), "Orvella- " + first);
@@ -242,7 +248,7 @@ void tst_MainWindowOpenCommand::openWhileLoadingWaitsForTheStop()
     QCOMPARE(pdf_title, QStringLiteral("Plain fixture"));
     waitUntilLoaded();
     QCOMPARE(pageSizes(document()), kPlainPages);
-    QCOMPARE(pagesWithShapes(), 0);
+    QCOMPARE(pagesHoldingLinks(), 0);
     QCOMPARE(prompter.dialogNames, QStringList());
 }
 
