@@ -11,8 +11,12 @@
 //
 // The loader hand-back: an open hands the file to a new importer and starts the loader;
 // the importer's updatePage and Exit and the thread's endRead come back queued on the GUI
-// thread. While the loader runs a close only stops it (closeRequested) and is carried out
-// when it reports back. `updating` is the window's busy flag: set while the window is
+// thread. While the loader runs a close or an open only stops it (closeRequested,
+// openRequested) and is carried out when it reports back. Work that reads the whole
+// document (a save, an export) is recorded instead (whenLoaderIdle) and carried out by
+// updateDoc once the loader has finished, before a pending close or open; the loader is
+// not stopped under it. New, Open and a close ask about unsaved changes before any of
+// this, and a request the hand-back repeats asks nothing again. `updating` is the window's busy flag: set while the window is
 // built, while an open runs and while the toolbar's font and colour are applied; the
 // document's reports (needReloadDoc, currentShapeChanged) are not acted on meanwhile.
 //
