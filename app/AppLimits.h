@@ -15,5 +15,8 @@ constexpr int kUpdateTimeoutMs = 15000;
 // The update file names one version number; a longer reply is no update file, and its
 // bytes are not kept.
 constexpr int kUpdateReplyMaxBytes = 4096;
+// The smallest page side a new document may have, in page units: PDF readers refuse pages
+// smaller than 3 x 3 units.
+constexpr int kMinPageSize = 3;
 
 } // namespace AppLimits

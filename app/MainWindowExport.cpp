@@ -1,17 +1,15 @@
 // Save As Image: the export dialog, then the chosen pages written as image files.
 //
 // The dialog asks at once; the pages are written only when all of them are there. An
-// export chosen while the loader still imports waits for the end of that load (updateDoc)
-// under the wait cursor, and is dropped when the document it was chosen for is gone by
-// then (another open, New or a close came first). The resolution is the document's own,
-// so "300" writes 300 dots per inch on any screen; files that could not be written are
-// named to the user.
+// export chosen while the loader still imports is recorded with the work that waits for
+// the end of the load (whenLoaderIdle), under the wait cursor; an open, New or close asked
+// for after it waits behind it. The resolution is the document's own, so "300" writes 300
+// dots per inch on any screen; files that could not be written are named to the user.
 
 #include "MainWindow.h"
 
 #include "Document.h"
 #include "Prompter.h"
-#include "QPDFParser.h"
 #include "SaveDialog.h"
 
 #include <QApplication>
@@ -53,26 +51,7 @@ void MainWindow::on_actionSave_As_Image_triggered()
     dialog.pageRange(job.first, job.last);
     const int resolution = document->resolution() > 0 ? document->resolution() : 72;
     job.scale = double(dialog.dpi()) / resolution;
-    if (loaderIdle) {
-        exportImages(job);
-        return;
-    }
-    pendingExport = job;
-    pendingExportLoad = parser.get();
-    setCursor(Qt::WaitCursor);
-}
-
-void MainWindow::runPendingExport()
-{
-    if (!pendingExport)
-        return;
-    const ImageExport job = *pendingExport;
-    const bool sameDocument = pendingExportLoad && pendingExportLoad == parser.get();
-    pendingExport.reset();
-    pendingExportLoad.clear();
-    unsetCursor();
-    if (sameDocument && !closeRequested)
-        exportImages(job);
+    whenLoaderIdle([this, job] { exportImages(job); });
 }
 
 void MainWindow::exportImages(const ImageExport& job)
@@ -81,5 +60,5 @@ void MainWindow::exportImages(const ImageExport& job)
     const QStringList failed = document->saveAsImages(job.prefix, job.format, job.first, job.last, job.scale);
     QApplication::restoreOverrideCursor();
     if (!failed.isEmpty())
-        showMessage(messageBox, failedFilesText(failed));
+        showMessage(failedFilesText(failed));
 }

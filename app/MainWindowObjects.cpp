@@ -64,7 +64,7 @@ void MainWindow::insertTextShape(const QPoint& pos)
         index = document->loadFontFile(name.constData(), name.constData(), path.toUtf8().constData());
     }
     if (index == -1) {
-        showMessage(messageBox, tr("Error loading font : \n") + family);
+        showMessage(tr("Error loading font : \n") + family);
         return;
     }
 

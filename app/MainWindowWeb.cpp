@@ -41,7 +41,7 @@ void MainWindow::httpdone(bool error)
     if (newest < 0)
         return;
     if (newest <= ProgramVersion::kNumber) {
-        showMessage(messageBox, tr("Your version already has the last update!"));
+        showMessage(tr("Your version already has the last update!"));
         return;
     }
     saveChangesBox.setTextFormat(Qt::PlainText);

@@ -70,7 +70,7 @@ QSize pdftoppmSize(const QString& pdf, int dpi, const QString& folder)
     return QImageReader(prefix + QStringLiteral("-1.png")).size();
 }
 
-QByteArray pdfWithPages(int count)
+QByteArray pdfWithPages(int count, const QSize& size = QSize(200, 300))
 {
     PdfFixtureBuilder pdf;
     QByteArray kids;
@@ -79,7 +79,8 @@ QByteArray pdfWithPages(int count)
     pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
     pdf.object(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(count) + " >>");
     for (int i = 0; i < count; ++i)
-        pdf.object(3 + i, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 300] >>");
+        pdf.object(3 + i, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + QByteArray::number(size.width())
+                              + " " + QByteArray::number(size.height()) + "] >>");
     pdf.classicXRef("/Root 1 0 R");
     return pdf.data();
 }
@@ -102,7 +103,7 @@ private slots:
     void cancelWritesNothing();
     void filesNotWrittenAreNamed();
     void exportWaitsForTheLoader();
-    void anotherOpenDropsAWaitingExport();
+    void openWaitsBehindAWaitingExport();
 
 private:
     Document* document() const { return m_window->findChild<Document*>(); }
@@ -271,24 +272,34 @@ void tst_MainWindowExport::exportWaitsForTheLoader()
     QVERIFY(m_window->cursor().shape() != Qt::WaitCursor);
 }
 
-// The export was chosen for the document being loaded; another file opened before the
-// load ended replaces that document, and nothing is written for it.
-void tst_MainWindowExport::anotherOpenDropsAWaitingExport()
+// Open asked for while an export waits comes after it: the export writes the pages of the
+// document it was chosen for, then the other file is asked for and opened.
+void tst_MainWindowExport::openWaitsBehindAWaitingExport()
 {
-    for (const QString& name : { QStringLiteral("first.pdf"), QStringLiteral("second.pdf") }) {
-        QFile file(path(name));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(pdfWithPages(100));
-    }
+    QFile first(path("first.pdf"));
+    QVERIFY(first.open(QIODevice::WriteOnly));
+    first.write(pdfWithPages(100));
+    first.close();
+    QFile second(path("second.pdf"));
+    QVERIFY(second.open(QIODevice::WriteOnly));
+    second.write(pdfWithPages(3, QSize(300, 200)));
+    second.close();
     ScriptedPrompter prompter;
     QVERIFY(m_window->openFile(path("first.pdf")));
-    prompter.dialogs.enqueue(chooseExport({ path("dropped"), "rb_png", "72", 1, 2 }));
+    prompter.dialogs.enqueue(chooseExport({ path("first"), "rb_png", "72", 1, 2 }));
     trigger();
-    QVERIFY(m_window->openFile(path("second.pdf")));
-    QTRY_VERIFY_WITH_TIMEOUT(!document()->isAnyPageImporting(), 30000);
-    QTest::qWait(100);
-    QVERIFY(!QFile::exists(path("dropped_0.png")));
-    QVERIFY(m_window->cursor().shape() != Qt::WaitCursor);
+    bool exportedBeforeAsked = false;
+    prompter.onFileDialog = [&] { exportedBeforeAsked = QFile::exists(path("first_1.png")); };
+    prompter.fileNames.enqueue(path("second.pdf"));
+    m_window->findChild<QAction*>("actionOpen")->trigger();
+    QVERIFY(prompter.fileCaptions.isEmpty()); // the open waits too
+
+    QTRY_COMPARE_WITH_TIMEOUT(document()->pageCount(), 3, 30000);
+    QVERIFY(exportedBeforeAsked);
+    QCOMPARE(prompter.fileCaptions, QStringList { "Open File" });
+    QCOMPARE(QImageReader(path("first_0.png")).size(), QSize(200, 300));
+    QCOMPARE(QImageReader(path("first_1.png")).size(), QSize(200, 300));
+    QVERIFY(!QFile::exists(path("first_2.png")));
 }
 
 QTEST_MAIN(tst_MainWindowExport)

@@ -22,8 +22,6 @@
 
 namespace {
 
-const char kFontFile[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
 // How soon a window closes whose loader was asked to stop.
 constexpr int kStoppedWithinMs = 3000;
 
@@ -46,6 +44,25 @@ QByteArray pdfWithPages(const QList<QSize>& sizes, const QByteArray& title)
                                       + QByteArray::number(sizes.at(i).height()) + "] >>");
     }
     pdf.classicXRef("/Root 1 0 R /Info 3 0 R");
+    return pdf.data();
+}
+
+// Two pages, each with a line of text in a standard font of its own (not embedded: the
+// importer takes its substitute).
+QByteArray pdfWithFontPerPage(const QByteArray& firstFont, const QByteArray& secondFont)
+{
+    PdfFixtureBuilder pdf;
+    pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.object(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>");
+    const QByteArray fonts[] = { firstFont, secondFont };
+    for (int i = 0; i < 2; ++i) {
+        pdf.object(3 + i, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Contents "
+                              + QByteArray::number(5 + i) + " 0 R /Resources << /Font << /F1 "
+                              + QByteArray::number(7 + i) + " 0 R >> >> >>");
+        pdf.stream(5 + i, "", "BT /F1 24 Tf 40 200 Td (Page text) Tj ET");
+        pdf.object(7 + i, "<< /Type /Font /Subtype /Type1 /BaseFont /" + fonts[i] + " >>");
+    }
+    pdf.classicXRef("/Root 1 0 R");
     return pdf.data();
 }
 
@@ -185,27 +202,28 @@ void tst_MainWindowOpen::opensAMultiPageFile()
     QCOMPARE(QSettings().value("openpath").toString(), path);
 }
 
-// A font the loader adds to the document's table is listed in the toolbar's chooser once
-// the loader is done, at the end and once.
+// Page 1's font is listed in the toolbar's chooser once the open returns; the font the
+// loader meets on page 2 only once the loader is done, at the end and once.
 void tst_MainWindowOpen::loaderFontsReachTheChooser()
 {
-    const QString face = QStringLiteral("Face Found By The Loader");
     auto* chooser = m_window->findChild<QtFontComboBox*>();
     QVERIFY(chooser);
-    QCOMPARE(chooser->findText(face), -1);
+    const QString first = QStringLiteral("Courier-Oblique");
+    const QString second = QStringLiteral("Times-BoldItalic");
+    QCOMPARE(chooser->findText(first), -1);
+    QCOMPARE(chooser->findText(second), -1);
     const int listed = chooser->count();
 
-    const QString path = writeFile("two pages.pdf", pdfWithPages({ QSize(300, 400), QSize(300, 400) },
-                                                                 "Two Pages"));
+    const QString path = writeFile("fonts.pdf", pdfWithFontPerPage(first.toLatin1(),
+                                                                   second.toLatin1()));
     QVERIFY(m_window->openFile(path));
-    const QByteArray name = face.toUtf8();
-    QVERIFY(document()->loadFontFile(name.constData(), name.constData(), kFontFile) >= 0);
-    QCOMPARE(chooser->findText(face), -1);
+    QCOMPARE(chooser->findText(first), listed);
+    QCOMPARE(chooser->findText(second), -1);
 
-    QTRY_COMPARE_WITH_TIMEOUT(chooser->count(), listed + 1, 20000);
-    QCOMPARE(chooser->itemText(listed), face);
+    QTRY_COMPARE_WITH_TIMEOUT(chooser->count(), listed + 2, 20000);
+    QCOMPARE(chooser->itemText(listed + 1), second);
     QTest::qWait(50);
-    QCOMPARE(chooser->count(), listed + 1);
+    QCOMPARE(chooser->count(), listed + 2);
 }
 
 void tst_MainWindowOpen::failedOpenLeavesABlankPage_data()
@@ -218,8 +236,8 @@ void tst_MainWindowOpen::failedOpenLeavesABlankPage_data()
     QTest::newRow("no such file") << QByteArray() << QString();
     QTest::newRow("not a PDF") << QByteArray("GIF89a, not a PDF at all\n") << QString();
     QTest::newRow("cross-reference cut off") << truncated << QString();
-    // Refused like any damaged file while no password is asked for.
-    QTest::newRow("needs a password") << QByteArray() << "encrypted/r3-rc4-128.pdf";
+    // Nothing to edit: refused like a damaged file.
+    QTest::newRow("no pages") << QByteArray() << "app/zero-pages.pdf";
 }
 
 void tst_MainWindowOpen::failedOpenLeavesABlankPage()

@@ -38,16 +38,21 @@ public:
     QQueue<std::function<int(QDialog&)>> dialogs;
 
     QStringList fileCaptions;
-    QStringList fileDirs;    // the start folder or file of each file question
+    QStringList fileDirs;    // the folders the file dialogs start in
     QStringList fileFilters;
+    // Called as each file dialog is asked for, before it answers: the state a test wants
+    // to see at that moment.
+    std::function<void()> onFileDialog;
     QList<ColorQuestion> colorQuestions;
     QStringList dialogNames; // object names of the dialogs handed to exec()
 
-    QString openFileName(QWidget*, const QString& caption, const QString& dir, const QString& filter) override
+    QString openFileName(QWidget*, const QString& caption, const QString& dir,
+                         const QString& filter) override
     {
         return nextFileName(caption, dir, filter);
     }
-    QString saveFileName(QWidget*, const QString& caption, const QString& dir, const QString& filter) override
+    QString saveFileName(QWidget*, const QString& caption, const QString& dir,
+                         const QString& filter) override
     {
         return nextFileName(caption, dir, filter);
     }
@@ -68,6 +73,8 @@ private:
         fileCaptions.append(caption);
         fileDirs.append(dir);
         fileFilters.append(filter);
+        if (onFileDialog)
+            onFileDialog();
         return fileNames.isEmpty() ? QString() : fileNames.dequeue();
     }
 
