@@ -22,6 +22,7 @@
 #include <QVector>
 
 class Document;
+class QSize;
 class ProgressSink;
 class ThumbnailSink;
 
@@ -54,16 +55,25 @@ public:
     static bool isPrintJob(const QString& path);
 
 private:
-    void readLines(bool deleteJobFile);
+    // Reads the job file's lines; when they make a print job deletes the file and returns
+    // true, otherwise keeps no line.
+    bool readLines();
     void readHeader();
+    void finishHeader(int deviceHeight);
     void importPages();
+    void startDocument();
     void pageBreak();
+    void addPage();
+    bool acceptObject();
     void parseTextRecord(const QByteArray& line);
+    void parseTextRect(const QByteArray& value);
+    void parseGlyphPositions(const QByteArray& value);
     QString decodeUtf8(const QByteArray& line) const;
     void computeFontSize();
     void addText(const QString& text);
     void addNextBandImage();
     void addBandImage(const QString& path);
+    void placeBand(const QString& path, const QSize& size);
     void processEvents() const;
 
     bool m_headerPending = false;
@@ -75,6 +85,8 @@ private:
     int m_pageNumber = 0;
     bool m_documentStarted = false;
     bool m_textSeen = false;
+    int m_pageObjects = 0;
+    qint64 m_jobObjects = 0;
     QRect m_textRect;
     QColor m_textColour;
     int m_rawFontSize = 0;
@@ -90,9 +102,8 @@ private:
     double m_scale = 1.0;
     int m_pageWidth = 0;
     int m_pageHeight = 0;
-    // The job file's bytes and where each line starts; a line runs to the next start.
+    // The job file's bytes, its lines with their line ends.
     QByteArray m_content;
-    QVector<int> m_lineStarts;
     Document* m_document = nullptr;       // borrowed
     ThumbnailSink* m_thumbnails = nullptr; // borrowed
     ProgressSink* m_progress = nullptr;    // borrowed
