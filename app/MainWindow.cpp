@@ -102,10 +102,10 @@ MainWindow::MainWindow(QWidget* parent)
     connectDialogCommands();
 
     loadSettings();
-    // Printer mode needs the print-job reader, which is still to come: every start is the
-    // normal one, and the printer-mode arguments delete nothing.
-    fromPrinter = false;
-    newBlankDocument();
+    if (!printerMode || !startFromPrintJob()) {
+        fromPrinter = false;
+        newBlankDocument();
+    }
     updating = false;
 }
 

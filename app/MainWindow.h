@@ -9,6 +9,9 @@
 // action in line with the current page. `modified` follows every command that changed the
 // document, so a later question about unsaved changes sees them all.
 //
+// At start the window either builds the virtual printer's job (printer mode, three
+// arguments naming a job) or shows one blank page.
+//
 // The loader hand-back: an open hands the file to a new importer and starts the loader;
 // the importer's updatePage and Exit and the thread's endRead come back queued on the GUI
 // thread. While the loader runs a close or an open only stops it (closeRequested,
@@ -16,9 +19,11 @@
 // document (a save, an export) is recorded instead (whenLoaderIdle) and carried out by
 // updateDoc once the loader has finished, before a pending close or open; the loader is
 // not stopped under it. New, Open and a close ask about unsaved changes before any of
-// this, and a request the hand-back repeats asks nothing again. `updating` is the window's busy flag: set while the window is
-// built, while an open runs and while the toolbar's font and colour are applied; the
-// document's reports (needReloadDoc, currentShapeChanged) are not acted on meanwhile.
+// this, and a request the hand-back repeats asks nothing again.
+//
+// `updating` is the window's busy flag: set while the window is built, while an open runs
+// and while the toolbar's font and colour are applied; the document's reports
+// (needReloadDoc, currentShapeChanged) are not acted on meanwhile.
 //
 // Each action reaches its slot by name (on_<action>_triggered), declared once: Qt connects
 // every overload it finds, so a second form would run the command twice. An action whose
@@ -89,6 +94,8 @@ public:
     void setUpdateTimeout(int timeoutMs);
     // A name Open takes and Save As keeps as it is: one ending in ".pdf", in any case.
     static bool isPdfName(const QString& name);
+    // The file the document was opened from; empty for a new or printed document.
+    QString currentFileName() const { return fileName; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -185,6 +192,9 @@ private:
     void disableActionsWithoutSlot();
     void loadSettings();
     void saveSettings();
+    // Builds the document from the virtual printer's job; false (nothing built, nothing
+    // deleted) when the third argument names no print job.
+    bool startFromPrintJob();
     void newBlankDocument();
     void refreshFontCombo();
     void centreDocument();
@@ -266,6 +276,8 @@ private:
     bool updating = true;
     pdfprotect* protectDialog = nullptr; // the properties dialog while it runs
     QString fileName;
+    // A printed document's name, the base name of its bitmaps: where Save As starts.
+    QString printJobName;
     bool modified = false;
     QString image_file_name;
     QString image_format;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything and starts the program. Arguments are passed on to orvella, which
-# ignores them (three arguments are the virtual printer's job; a PDF named alone is not
-# opened).
+# Builds everything and starts the program. Arguments are passed on to orvella: three that
+# name a virtual printer's job start printer mode; any others are ignored (a PDF named
+# alone is not opened).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
