@@ -178,7 +178,8 @@ private:
     void showPagesFrom(int currentIndex);
     void applyUndoRule();
     int currentUndoDepth() const;
-    void markModifiedIfEdited(int undoDepthBefore);
+    // Runs an edit of the current page; the document is modified when its history moved.
+    void editCurrentPage(const std::function<void()>& edit);
     int fontIndexForFamily(const QString& family);
 
     // --- opening (MainWindowOpen.cpp)

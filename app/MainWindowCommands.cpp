@@ -23,6 +23,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 
+#include <functional>
+
 namespace {
 
 // Not one third: three steps from 1 give 1.999.
@@ -39,9 +41,11 @@ int MainWindow::currentUndoDepth() const
     return page ? page->undoStack().size() : -1;
 }
 
-void MainWindow::markModifiedIfEdited(int undoDepthBefore)
+void MainWindow::editCurrentPage(const std::function<void()>& edit)
 {
-    if (currentUndoDepth() != undoDepthBefore)
+    const int before = currentUndoDepth();
+    edit();
+    if (currentUndoDepth() != before)
         modified = true;
 }
 
@@ -136,44 +140,32 @@ void MainWindow::on_actionLock_Fields_triggered(bool checked)
 
 void MainWindow::on_actionUndo_triggered()
 {
-    const int before = currentUndoDepth();
-    document->undo();
-    markModifiedIfEdited(before);
+    editCurrentPage([this] { document->undo(); });
 }
 
 void MainWindow::on_actionBring_To_Front_triggered()
 {
-    const int before = currentUndoDepth();
-    document->bringToFront();
-    markModifiedIfEdited(before);
+    editCurrentPage([this] { document->bringToFront(); });
 }
 
 void MainWindow::on_actionSend_to_Back_triggered()
 {
-    const int before = currentUndoDepth();
-    document->sendToBack();
-    markModifiedIfEdited(before);
+    editCurrentPage([this] { document->sendToBack(); });
 }
 
 void MainWindow::on_actionDelete_triggered()
 {
-    const int before = currentUndoDepth();
-    document->deleteSelectedShapes();
-    markModifiedIfEdited(before);
+    editCurrentPage([this] { document->deleteSelectedShapes(); });
 }
 
 void MainWindow::b_button_cliked(bool)
 {
-    const int before = currentUndoDepth();
-    document->changeCurrentFontSize(+1);
-    markModifiedIfEdited(before);
+    editCurrentPage([this] { document->changeCurrentFontSize(+1); });
 }
 
 void MainWindow::i_button_cliked(bool)
 {
-    const int before = currentUndoDepth();
-    document->changeCurrentFontSize(-1);
-    markModifiedIfEdited(before);
+    editCurrentPage([this] { document->changeCurrentFontSize(-1); });
 }
 
 // --- pages
@@ -315,14 +307,14 @@ void MainWindow::setCurrentShape()
     if (shape.type() != Shape::Text)
         return;
     updating = true;
-    const int before = currentUndoDepth();
-    const QColor chosen = colorCombo->currentColor();
-    document->saveCurrentShapeUndo(chosen.isValid() ? chosen : shape.color());
-    const int fontIndex = fontIndexForFamily(fontCombo->currentText());
-    if (fontIndex >= 0)
-        document->setCurrentShapeFont(fontIndex);
-    document->rerenderCurrentShape();
-    markModifiedIfEdited(before);
+    editCurrentPage([&] {
+        const QColor chosen = colorCombo->currentColor();
+        document->saveCurrentShapeUndo(chosen.isValid() ? chosen : shape.color());
+        const int fontIndex = fontIndexForFamily(fontCombo->currentText());
+        if (fontIndex >= 0)
+            document->setCurrentShapeFont(fontIndex);
+        document->rerenderCurrentShape();
+    });
     updating = false;
     thumbnails->renderItem(document->currentPageIndex());
 }

@@ -48,11 +48,15 @@ const ThumbnailItem* QThumbnailsList::item(int index) const
     return contains(index) ? m_items[size_t(index)].get() : nullptr;
 }
 
+// Only the new cell is placed: the others keep their places for the same width and cell
+// size, and the importer adds thousands of items one by one.
 void QThumbnailsList::addItem(bool ready)
 {
     m_items.push_back(std::make_unique<ThumbnailItem>(ready));
     ++m_currentIndex;
-    relayout();
+    const int columns = columnCount();
+    placeItem(count() - 1, columns);
+    growToRows(columns);
 }
 
 void QThumbnailsList::removeItem(int index)
@@ -141,12 +145,26 @@ bool QThumbnailsList::reduce()
 // shrinks, so the scroll area keeps its position while pages go.
 void QThumbnailsList::relayout()
 {
-    const int columns = std::max(width() / m_cellSize, 1);
-    for (int i = 0; i < count(); ++i) {
-        ThumbnailItem& item = *m_items[size_t(i)];
-        item.x = (i % columns) * m_cellSize + kCellMargin;
-        item.y = (i / columns) * m_cellSize + kCellMargin;
-    }
+    const int columns = columnCount();
+    for (int i = 0; i < count(); ++i)
+        placeItem(i, columns);
+    growToRows(columns);
+}
+
+int QThumbnailsList::columnCount() const
+{
+    return std::max(width() / m_cellSize, 1);
+}
+
+void QThumbnailsList::placeItem(int index, int columns)
+{
+    ThumbnailItem& item = *m_items[size_t(index)];
+    item.x = (index % columns) * m_cellSize + kCellMargin;
+    item.y = (index / columns) * m_cellSize + kCellMargin;
+}
+
+void QThumbnailsList::growToRows(int columns)
+{
     const int rows = (count() + columns - 1) / columns;
     const int usedHeight = rows * m_cellSize;
     if (height() <= usedHeight)

@@ -81,6 +81,9 @@ protected:
 
 private:
     bool contains(int index) const;
+    int columnCount() const;
+    void placeItem(int index, int columns);
+    void growToRows(int columns);
     QRect cellRect(const ThumbnailItem& item) const;
     void paintItem(QPainter& painter, int index);
     int hitItem(const QPoint& pos) const;

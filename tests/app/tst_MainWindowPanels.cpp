@@ -5,6 +5,7 @@
 #include "DocPage.h"
 #include "Document.h"
 #include "MainWindow.h"
+#include "PdfFixtureBuilder.h"
 #include "QBookmarksTree.h"
 #include "QThumbnailsList.h"
 #include "ScriptedPrompter.h"
@@ -41,6 +42,32 @@ pdf_bookmarks titled(const QString& title)
     return b;
 }
 
+// Three pages with the outline A (A1, A2), B; each bookmark's destination a page.
+QByteArray pdfWithOutline()
+{
+    PdfFixtureBuilder pdf;
+    pdf.object(1, "<< /Type /Catalog /Pages 2 0 R /Outlines 10 0 R >>");
+    pdf.object(2, "<< /Type /Pages /Kids [4 0 R 5 0 R 6 0 R] /Count 3 >>");
+    for (int page = 4; page <= 6; ++page)
+        pdf.object(page, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] >>");
+    pdf.object(10, "<< /Type /Outlines /First 11 0 R /Last 14 0 R /Count 4 >>");
+    pdf.object(11, "<< /Title (A) /Parent 10 0 R /First 12 0 R /Last 13 0 R /Next 14 0 R"
+                   " /Count 2 /Dest [4 0 R /Fit] >>");
+    pdf.object(12, "<< /Title (A1) /Parent 11 0 R /Next 13 0 R /Dest [5 0 R /Fit] >>");
+    pdf.object(13, "<< /Title (A2) /Parent 11 0 R /Prev 12 0 R /Dest [6 0 R /Fit] >>");
+    pdf.object(14, "<< /Title (B) /Parent 10 0 R /Prev 11 0 R /Dest [6 0 R /Fit] >>");
+    pdf.classicXRef("/Root 1 0 R");
+    return pdf.data();
+}
+
+QString shapeOf(const QTreeWidgetItem* item)
+{
+    QStringList children;
+    for (int i = 0; i < item->childCount(); ++i)
+        children << shapeOf(item->child(i));
+    return children.isEmpty() ? item->text(0) : item->text(0) + '(' + children.join(',') + ')';
+}
+
 QColor previewCentre(QThumbnailsList* list, int index)
 {
     return list->grab().toImage().pixelColor(list->pictureRect(index).center());
@@ -60,6 +87,7 @@ private slots:
     void panelsInTheirDocks();
     void startsWithOnePreview();
     void openFillsThePanels();
+    void outlineFillsTheTree();
     void failedOpenResetsThePanels();
     void thumbnailsMenu();
     void previewFollowsEdits();
@@ -71,8 +99,11 @@ private:
     QBookmarksTree* bookmarks() const { return m_window->findChild<QBookmarksTree*>(); }
     QDockWidget* pagesDock() const { return m_window->findChild<QDockWidget*>("pagesDock"); }
     void waitUntilLoaded();
+    // The path of a new file of these bytes in the test's folder; empty on failure.
+    QString writeFile(const QString& name, const QByteArray& bytes);
 
     std::unique_ptr<WindowSandbox> m_sandbox;
+    QTemporaryDir m_files;
     std::unique_ptr<MainWindow> m_window;
 };
 
@@ -80,6 +111,7 @@ void tst_MainWindowPanels::initTestCase()
 {
     m_sandbox = std::make_unique<WindowSandbox>();
     QVERIFY(m_sandbox->isValid());
+    QVERIFY(m_files.isValid());
 }
 
 void tst_MainWindowPanels::init()
@@ -93,6 +125,15 @@ void tst_MainWindowPanels::init()
 void tst_MainWindowPanels::cleanup()
 {
     m_window.reset();
+}
+
+QString tst_MainWindowPanels::writeFile(const QString& name, const QByteArray& bytes)
+{
+    const QString path = m_files.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return QString();
+    return path;
 }
 
 void tst_MainWindowPanels::waitUntilLoaded()
@@ -149,15 +190,31 @@ void tst_MainWindowPanels::openFillsThePanels()
     QCOMPARE(thumbnails()->count(), document()->pageCount());
 }
 
+// The importer's outline lands in the tree in the file's order; a bookmark then shows its
+// page and selects its preview.
+void tst_MainWindowPanels::outlineFillsTheTree()
+{
+    const QString path = writeFile("outline.pdf", pdfWithOutline());
+    QVERIFY(m_window->openFile(path));
+    waitUntilLoaded();
+    QBookmarksTree* tree = bookmarks();
+    QCOMPARE(tree->topLevelItemCount(), 2);
+    QCOMPARE(shapeOf(tree->topLevelItem(0)) + ',' + shapeOf(tree->topLevelItem(1)),
+             QString("A(A1,A2),B"));
+    QTreeWidgetItem* b = tree->topLevelItem(1);
+    QCOMPARE(QBookmarksTree::itemBookmark(b).page, 3);
+
+    m_window->findChild<QDockWidget*>("dw_tree")->raise();
+    QTRY_VERIFY(tree->isVisible());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      tree->visualItemRect(b).center());
+    QCOMPARE(document()->currentPageIndex(), 2);
+    QCOMPARE(thumbnails()->currentIndex(), 2);
+}
+
 void tst_MainWindowPanels::failedOpenResetsThePanels()
 {
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    const QString damaged = folder.filePath("damaged.pdf");
-    QFile file(damaged);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("%PDF-1.4\nnothing else\n");
-    file.close();
+    const QString damaged = writeFile("damaged.pdf", "%PDF-1.4\nnothing else\n");
     bookmarks()->addChildBookmark(1, titled("Old"), nullptr);
     document()->addPage(true, 450, 600);
     thumbnails()->addItem(true);

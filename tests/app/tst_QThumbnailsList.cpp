@@ -94,6 +94,8 @@ void tst_QThumbnailsList::startState()
     QCOMPARE(item->image.pixel(0, 0), QRgb(3));
     QCOMPARE(item->image.pixel(349, 349), QRgb(3));
     QVERIFY(!item->rendered);
+    // Unrendered items share one blank picture: thousands of pages cost no memory each.
+    QCOMPARE(list.item(1)->image.constBits(), item->image.constBits());
     QVERIFY(!list.item(2));
     QVERIFY(!list.item(-1));
 }
@@ -107,8 +109,12 @@ void tst_QThumbnailsList::layout_data()
     QTest::addColumn<QVector<int>>("ys");
     QTest::addColumn<int>("newHeight");
 
-    QTest::newRow("150 wide: one column") << 150 << 240 << 3 << QVector<int>{2, 2, 2}
-                                          << QVector<int>{2, 202, 402} << 601;
+    QTest::newRow("150 wide: one column, 500 high grows")
+        << 150 << 500 << 5 << QVector<int>{2, 2, 2, 2, 2}
+        << QVector<int>{2, 202, 402, 602, 802} << 1001;
+    QTest::newRow("150 wide: one column, 700 high grows")
+        << 150 << 700 << 5 << QVector<int>{2, 2, 2, 2, 2}
+        << QVector<int>{2, 202, 402, 602, 802} << 1001;
     QTest::newRow("450 wide: two columns, 500 high grows")
         << 450 << 500 << 5 << QVector<int>{2, 202, 2, 202, 2}
         << QVector<int>{2, 2, 202, 202, 402} << 601;
@@ -133,15 +139,27 @@ void tst_QThumbnailsList::layout()
 
     QThumbnailsList list;
     list.resize(width, height);
+    // Each addition lays the list out.
     for (int i = 0; i < items; ++i)
         list.addItem(true);
-    list.relayout();
     for (int i = 0; i < items; ++i) {
         QCOMPARE(list.item(i)->x, xs.at(i));
         QCOMPARE(list.item(i)->y, ys.at(i));
     }
     QCOMPARE(list.height(), newHeight);
     QCOMPARE(list.width(), width);
+
+    // The same places from scratch, for a list that was narrower while it filled.
+    QThumbnailsList narrow;
+    narrow.resize(100, height);
+    for (int i = 0; i < items; ++i)
+        narrow.addItem(true);
+    narrow.resize(width, narrow.height());
+    narrow.relayout();
+    for (int i = 0; i < items; ++i) {
+        QCOMPARE(narrow.item(i)->x, xs.at(i));
+        QCOMPARE(narrow.item(i)->y, ys.at(i));
+    }
 }
 
 // Each step's cell size and result: '+' enlarges, '-' reduces, from 200.
