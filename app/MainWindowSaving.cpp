@@ -161,10 +161,9 @@ MainWindow::SaveOutcome MainWindow::saveDocumentAs(const std::function<void()>& 
 // there named after the print job.
 QString MainWindow::saveAsStart() const
 {
-    if (!fromPrinter)
+    if (!fromPrinter || printJobName.isEmpty())
         return savepath;
-    const QString jobName = QFileInfo(printerImagePrefix).baseName();
-    return jobName.isEmpty() ? savepath : QDir(savepath).filePath(jobName + kPdfSuffix);
+    return QDir(savepath).filePath(printJobName + kPdfSuffix);
 }
 
 MainWindow::SaveOutcome MainWindow::writeWhenLoaded(const QString& target, bool newName,

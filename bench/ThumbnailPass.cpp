@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QScrollBar>
 #include <QThread>
@@ -74,6 +75,19 @@ private:
     QVector<int> m_renders;
 };
 
+// Resident memory now, from /proc; -1 unknown.
+double residentMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return -1;
+}
+
 bool waitForLoader(const Document& document, const QThumbnailsList& list)
 {
     QElapsedTimer waited;
@@ -111,6 +125,7 @@ int runThumbnailPass(MainWindow& window)
     }
     counter.sample();
     const int beforeScrolling = counter.total();
+    const double loadedMb = residentMb();
 
     QScrollBar* bar = area->verticalScrollBar();
     QElapsedTimer scrolling;
@@ -125,6 +140,7 @@ int runThumbnailPass(MainWindow& window)
             break;
     }
     const double scrollMs = scrolling.nsecsElapsed() / 1e6;
+    const double scrolledMb = residentMb();
     const int enlargeRenders = sizeStep(window, counter, "actionEnlarge_Size");
     const int reduceRenders = sizeStep(window, counter, "actionReduce_Size");
 
@@ -155,8 +171,10 @@ int runThumbnailPass(MainWindow& window)
                 reduceRenders);
     std::printf("repaint_ms_median=%.2f\trepaint_ms_max=%.2f\trepaint_renders=%d\tframe_ms=%.1f\n",
                 repaintMs.at(repaintMs.size() / 2), repaintMs.last(), repaintRenders, kFrameMs);
-    std::printf("picture=%dx%d\tpictures_mb=%.1f\n", firstPicture.width(), firstPicture.height(),
-                pictureBytes / 1048576.0);
+    std::printf("picture=%dx%d\tpictures_mb=%.1f\tresident_mb_loaded=%.0f"
+                "\tresident_mb_scrolled=%.0f\n",
+                firstPicture.width(), firstPicture.height(), pictureBytes / 1048576.0, loadedMb,
+                scrolledMb);
 
     const bool once = counter.pagesRendered() == list->count() && counter.mostRenders() == 1;
     const bool stepsRenderNothing = enlargeRenders == 0 && reduceRenders == 0 && repaintRenders == 0;

@@ -11,6 +11,7 @@
 #include "QBookmarksTree.h"
 #include "QThumbnailsList.h"
 #include "QtFontComboBox.h"
+#include "ScriptedPrompter.h"
 #include "SystemFontCatalog.h"
 #include "ThumbnailItem.h"
 #include "UndoRecord.h"
@@ -64,6 +65,7 @@ private slots:
     void addedPageIsBlank();
     void tools_data();
     void tools();
+    void toolMadeFieldMarksModified();
     void keys_data();
     void keys();
     void zoom_data();
@@ -307,6 +309,20 @@ void tst_MainWindowCommands::tools()
     QCOMPARE(page->tool(), tool);
     QCOMPARE(page->cursor().shape(), Qt::CrossCursor);
     QVERIFY(!m_window->isModified());
+}
+
+// A click with a field tool makes the field and opens its properties (cancelled here): the
+// document has changed.
+void tst_MainWindowCommands::toolMadeFieldMarksModified()
+{
+    ScriptedPrompter prompter;
+    trigger("actionAdd_Check_box");
+    DocPage* page = document()->currentPage();
+    QTest::mouseClick(page, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    QCOMPARE(page->shapes().size(), 1);
+    QCOMPARE(page->shapes().at(0).type(), int(Shape::CheckBox));
+    QCOMPARE(prompter.dialogNames.size(), 1);
+    QVERIFY(m_window->isModified());
 }
 
 // Every key that reaches the window is taken; Escape drops an armed tool.

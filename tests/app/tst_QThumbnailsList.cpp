@@ -109,8 +109,12 @@ void tst_QThumbnailsList::layout_data()
     QTest::addColumn<QVector<int>>("ys");
     QTest::addColumn<int>("newHeight");
 
-    QTest::newRow("150 wide: one column") << 150 << 240 << 3 << QVector<int>{2, 2, 2}
-                                          << QVector<int>{2, 202, 402} << 601;
+    QTest::newRow("150 wide: one column, 500 high grows")
+        << 150 << 500 << 5 << QVector<int>{2, 2, 2, 2, 2}
+        << QVector<int>{2, 202, 402, 602, 802} << 1001;
+    QTest::newRow("150 wide: one column, 700 high grows")
+        << 150 << 700 << 5 << QVector<int>{2, 2, 2, 2, 2}
+        << QVector<int>{2, 202, 402, 602, 802} << 1001;
     QTest::newRow("450 wide: two columns, 500 high grows")
         << 450 << 500 << 5 << QVector<int>{2, 202, 2, 202, 2}
         << QVector<int>{2, 2, 202, 202, 402} << 601;
