@@ -5,6 +5,7 @@
 #include "LoopbackHttpServer.h"
 #include "MainWindow.h"
 #include "ScriptedPrompter.h"
+#include "UrlRecorder.h"
 #include "UpdateClient.h"
 #include "WindowSandbox.h"
 
@@ -21,31 +22,6 @@
 namespace {
 
 constexpr int kTestTimeoutMs = 400;
-
-// Takes the place of the system's browser for web addresses.
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-
-public:
-    UrlRecorder()
-    {
-        QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open");
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open");
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open");
-    }
-    ~UrlRecorder() override
-    {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    }
-
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl& url) { opened << url; }
-};
 
 } // namespace
 
@@ -125,7 +101,7 @@ void tst_MainWindowHelp::updateCheck()
     const QUrl download(server.url().toString() + QStringLiteral("/download"));
     QSettings().setValue("update_server", server.url().toString());
     QSettings().setValue("download_page", download.toString());
-    UrlRecorder browser;
+    UrlRecorder browser({ "http", "https", "file" });
     ScriptedPrompter prompter;
     QStringList shown;
     QList<int> defaults;
@@ -144,7 +120,7 @@ void tst_MainWindowHelp::updateCheck()
     QCOMPARE(shown, (QStringList { "Orvella", text }));
     if (box == QLatin1String("saveChangesBox"))
         QCOMPARE(defaults, (QList<int> { int(QMessageBox::Ok | QMessageBox::Cancel), int(QMessageBox::Ok) }));
-    QCOMPARE(browser.opened, opensDownload ? QList<QUrl> { download } : QList<QUrl>());
+    QCOMPARE(browser.urls, opensDownload ? QList<QUrl> { download } : QList<QUrl>());
 }
 
 // Only an update file that names a version is an answer; anything else ends the check
@@ -170,14 +146,14 @@ void tst_MainWindowHelp::failedCheckSaysNothing()
     else
         server.reply(status, "Status", reply, status == 301 ? "Location: /moved\r\n" : "");
     QSettings().setValue("update_server", server.url().toString());
-    UrlRecorder browser;
+    UrlRecorder browser({ "http", "https", "file" });
     ScriptedPrompter prompter;
 
     trigger("actionCheck_for_Update");
     QTRY_VERIFY_WITH_TIMEOUT(checkEnded(), 10 * kTestTimeoutMs);
     QCOMPARE(server.requestLines.size(), 1);
     QVERIFY(prompter.dialogNames.isEmpty());
-    QVERIFY(browser.opened.isEmpty());
+    QVERIFY(browser.urls.isEmpty());
 }
 
 // A check started while another waits has its own client; each answers for itself.
@@ -223,9 +199,9 @@ void tst_MainWindowHelp::webPages()
     QFETCH(QString, opened);
     if (!setting.isEmpty())
         QSettings().setValue(key, setting);
-    UrlRecorder browser;
+    UrlRecorder browser({ "http", "https", "file" });
     trigger(action.toLatin1().constData());
-    QCOMPARE(browser.opened, opened.isEmpty() ? QList<QUrl>() : QList<QUrl> { QUrl(opened) });
+    QCOMPARE(browser.urls, opened.isEmpty() ? QList<QUrl>() : QList<QUrl> { QUrl(opened) });
 }
 
 void tst_MainWindowHelp::aboutBox()

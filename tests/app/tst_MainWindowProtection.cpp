@@ -6,6 +6,7 @@
 #include "MainWindow.h"
 #include "PdfValidator.h"
 #include "ScriptedPrompter.h"
+#include "UrlRecorder.h"
 #include "WindowSandbox.h"
 
 #include <QAction>
@@ -35,18 +36,6 @@ const QList<QPair<QString, QString>> kPermissionLines = {
     { "ch_pdf_editnotes", "modify annotations" },
     { "ch_pdf_fillandsign", "modify forms" },
     { "ch_pdf_assemble", "modify document assembly" },
-};
-
-// Takes the place of the system's viewer of saved files.
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> urls;
-
-public slots:
-    void open(const QUrl& url) { urls << url; }
 };
 
 struct Protection
