@@ -37,7 +37,8 @@ void AboutDialog::changeEvent(QEvent* event)
 // The address comes from the settings: escaped, so it shows as written and nothing else.
 void AboutDialog::showProgramTexts()
 {
-    m_ui->label->setText(productName + QStringLiteral(" v ") + QLatin1String(ProgramVersion::kText));
+    m_ui->label->setText(productName + QStringLiteral(" v ")
+                         + QLatin1String(ProgramVersion::kText));
     const QString page = WebAddresses::fromSettings().homePage.toString().toHtmlEscaped();
     m_ui->label_2->setText(
         QStringLiteral("<span style=\"font-size:8pt;\">%1 </span><a href=\"%2\">"

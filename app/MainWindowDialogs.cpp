@@ -1,6 +1,7 @@
-// The commands that run one of the window's dialogs and take its answer: the new text or
-// image object a click with its tool asks for, the bookmark properties and the new
-// bookmark, the document properties, the preferences and the About box.
+// The commands that run one of the window's dialogs and take its answer: the bookmark
+// properties and the new bookmark, the document properties, the preferences and the
+// About box; and the connections that bring these and the new-object requests of the
+// page tools (MainWindowObjects.cpp) to the window.
 //
 // A bookmark dialog edits a copy; the bookmarks panel takes it only after OK, so Cancel
 // leaves the panel as it was.

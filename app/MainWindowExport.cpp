@@ -18,15 +18,19 @@ namespace {
 
 // Past this many, the message counts the names it leaves out.
 constexpr int kFailedNamesShown = 10;
+// The page unit of a document that names no resolution of its own: the PDF point.
+constexpr int kPointsPerInch = 72;
 
 QString failedFilesText(const QStringList& files)
 {
-    QString text = QCoreApplication::translate("MainWindow", "These image files could not be written:");
+    QString text = QCoreApplication::translate("MainWindow",
+                                               "These image files could not be written:");
     for (int i = 0; i < files.size() && i < kFailedNamesShown; ++i)
         text += QLatin1Char('\n') + files.at(i);
     if (files.size() > kFailedNamesShown)
         text += QLatin1Char('\n')
-            + QCoreApplication::translate("MainWindow", "and %n more", nullptr, files.size() - kFailedNamesShown);
+            + QCoreApplication::translate("MainWindow", "and %n more", nullptr,
+                                          files.size() - kFailedNamesShown);
     return text;
 }
 
@@ -49,7 +53,7 @@ void MainWindow::on_actionSave_As_Image_triggered()
     job.prefix = image_file_name;
     job.format = image_format;
     dialog.pageRange(job.first, job.last);
-    const int resolution = document->resolution() > 0 ? document->resolution() : 72;
+    const int resolution = document->resolution() > 0 ? document->resolution() : kPointsPerInch;
     job.scale = double(dialog.dpi()) / resolution;
     whenLoaderIdle([this, job] { exportImages(job); });
 }
@@ -57,7 +61,8 @@ void MainWindow::on_actionSave_As_Image_triggered()
 void MainWindow::exportImages(const ImageExport& job)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QStringList failed = document->saveAsImages(job.prefix, job.format, job.first, job.last, job.scale);
+    const QStringList failed =
+        document->saveAsImages(job.prefix, job.format, job.first, job.last, job.scale);
     QApplication::restoreOverrideCursor();
     if (!failed.isEmpty())
         showMessage(failedFilesText(failed));

@@ -61,7 +61,8 @@ void MainWindow::insertTextShape(const QPoint& pos)
     int index = document->findFont(family, path);
     if (index == -1) {
         const QByteArray name = family.toUtf8();
-        index = document->loadFontFile(name.constData(), name.constData(), path.toUtf8().constData());
+        const QByteArray file = path.toUtf8();
+        index = document->loadFontFile(name.constData(), name.constData(), file.constData());
     }
     if (index == -1) {
         showMessage(tr("Error loading font : \n") + family);

@@ -12,11 +12,13 @@ constexpr int kImageTrail = 6;
 
 QRect textObjectRect(const QPoint& click, double lineHeight, double textWidth)
 {
-    return QRect(click, QSize(truncateToInt(textWidth + kTextMargin), truncateToInt(lineHeight + kTextMargin)));
+    return QRect(click, QSize(truncateToInt(textWidth + kTextMargin),
+                              truncateToInt(lineHeight + kTextMargin)));
 }
 
 QRect imageObjectRect(const QPoint& click, const QSize& image)
 {
     return QRect(QPoint(click.x() - kImageLead, click.y() - kImageLead),
-                 QPoint(click.x() + image.width() + kImageTrail, click.y() + image.height() + kImageTrail));
+                 QPoint(click.x() + image.width() + kImageTrail,
+                        click.y() + image.height() + kImageTrail));
 }

@@ -26,10 +26,13 @@ SaveDialog::SaveDialog(QWidget* parent)
     connect(m_ui->rb_bmp, &QRadioButton::clicked, this, &SaveDialog::rb_bmp);
     connect(m_ui->rb_jpg, &QRadioButton::clicked, this, &SaveDialog::rb_jpg);
     connect(m_ui->rb_png, &QRadioButton::clicked, this, &SaveDialog::rb_png);
-    connect(m_ui->sp_from, QOverload<int>::of(&QSpinBox::valueChanged), this, &SaveDialog::valueChangedFrom);
-    connect(m_ui->sp_to, QOverload<int>::of(&QSpinBox::valueChanged), this, &SaveDialog::valueChangedTo);
+    connect(m_ui->sp_from, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            &SaveDialog::valueChangedFrom);
+    connect(m_ui->sp_to, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            &SaveDialog::valueChangedTo);
     connect(m_ui->pb_ok, &QPushButton::clicked, this, &SaveDialog::pb_ok);
-    connect(m_ui->comboBox_dpi, &QComboBox::currentTextChanged, this, &SaveDialog::dpi_currentIndexChanged);
+    connect(m_ui->comboBox_dpi, &QComboBox::currentTextChanged, this,
+            &SaveDialog::dpi_currentIndexChanged);
     m_dpi = m_ui->comboBox_dpi->currentText().toInt();
 }
 

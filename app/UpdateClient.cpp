@@ -48,8 +48,10 @@ void UpdateClient::get(const QUrl& server, int timeoutMs)
     url.setQuery(QString());
     url.setFragment(QString());
     QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                         QNetworkRequest::AlwaysNetwork);
     m_reply = m_manager.get(request);
     connect(m_reply, &QNetworkReply::readyRead, this, &UpdateClient::readBody);
     connect(m_reply, &QNetworkReply::finished, this, &UpdateClient::replyFinished);

@@ -20,7 +20,8 @@ WebAddresses WebAddresses::fromSettings()
     addresses.updateServer = address(settings, "update_server", "https://updates.example");
     addresses.downloadPage = address(settings, "download_page", "https://updates.example/download");
     addresses.homePage = address(settings, "home_page", "https://updates.example/");
-    addresses.userGuide = address(settings, "user_guide", "https://updates.example/orvella-guide.pdf");
+    addresses.userGuide =
+        address(settings, "user_guide", "https://updates.example/orvella-guide.pdf");
     return addresses;
 }
 
