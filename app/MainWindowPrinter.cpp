@@ -7,6 +7,7 @@
 #include "LoadDialog.h"
 #include "PrintJobReader.h"
 #include "ProgramGlobals.h"
+#include "QThumbnailsList.h"
 #include "Utilities.h"
 
 #include <QFileInfo>
@@ -34,6 +35,7 @@ bool MainWindow::startFromPrintJob()
     LoadDialog progress(nullptr, printerPageCount);
     PrintJobReader reader;
     reader.setDocument(document);
+    reader.setThumbnailsList(thumbnails);
     reader.setProgressSink(&progress);
     reader.screenDpi = kPrinterResolution;
     document->setResolution(kPrinterResolution);
@@ -41,6 +43,9 @@ bool MainWindow::startFromPrintJob()
     reader.setImagePrefix(printerImagePrefix);
     reader.showProgress(printerPageCount);
     reader.run();
+    // Every page is complete: the previews may all be rendered.
+    thumbnails->invalidateAll();
+    thumbnails->setCurrentIndex(0);
 
     modified = true;
     document->actualSize();

@@ -6,6 +6,8 @@
 #include "Document.h"
 #include "MainWindow.h"
 #include "PdfFixtureBuilder.h"
+#include "PrintJobBuilder.h"
+#include "ProgramGlobals.h"
 #include "QBookmarksTree.h"
 #include "QThumbnailsList.h"
 #include "ScriptedPrompter.h"
@@ -89,6 +91,7 @@ private slots:
     void openFillsThePanels();
     void outlineFillsTheTree();
     void failedOpenResetsThePanels();
+    void printedJobFillsThePreviews();
     void thumbnailsMenu();
     void previewFollowsEdits();
     void thumbnailsTakeTheDocksWidth();
@@ -226,6 +229,39 @@ void tst_MainWindowPanels::failedOpenResetsThePanels()
     QCOMPARE(thumbnails()->count(), 1);
     QCOMPARE(thumbnails()->currentIndex(), 0);
     QCOMPARE(bookmarks()->topLevelItemCount(), 0);
+}
+
+// Each printed page has its preview, ready at once, the first selected; a preview shows its
+// page's band along the top.
+void tst_MainWindowPanels::printedJobFillsThePreviews()
+{
+    m_window.reset();
+    PrintJobBuilder job;
+    job.startDocument().startPage(300, 2480, 3508);
+    job.band(0, 2480, 1000, QColor(255, 255, 0));
+    job.startPage(300, 2480, 3508);
+    job.band(0, 2480, 1000, QColor(0, 255, 255));
+    const QString jobFile = m_files.filePath("job.inf");
+    const QString prefix = m_files.filePath("printed");
+    QVERIFY(job.write(jobFile, prefix));
+    printerMode = true;
+    printerImagePrefix = QString::fromLatin1(QFile::encodeName(prefix));
+    printerJobFile = QString::fromLatin1(QFile::encodeName(jobFile));
+    printerPageCount = 9;
+
+    m_window = std::make_unique<MainWindow>();
+    printerMode = false;
+    QCOMPARE(document()->pageCount(), 2);
+    QCOMPARE(thumbnails()->count(), 2);
+    QCOMPARE(thumbnails()->currentIndex(), 0);
+    QVERIFY(thumbnails()->item(0)->ready && thumbnails()->item(1)->ready);
+    const QImage shot = thumbnails()->grab().toImage();
+    const QVector<QColor> bands{ QColor(255, 255, 0), QColor(0, 255, 255) };
+    for (int i = 0; i < 2; ++i) {
+        const QRect picture = thumbnails()->pictureRect(i);
+        QCOMPARE(shot.pixelColor(picture.center().x(), picture.top() + 5), bands.at(i));
+        QCOMPARE(shot.pixelColor(picture.center()), QColor(Qt::white));
+    }
 }
 
 // The thumbnails' own menu: the two size steps and Delete Page, the form's actions.

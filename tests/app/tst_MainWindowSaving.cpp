@@ -124,6 +124,7 @@ private slots:
     void newDocument();
     void newEmptiesThePanels();
     void newWhileLoadingStopsTheLoader();
+    void newWhileLoadingSavesEveryPageFirst();
     void closeQuestion_data();
     void closeQuestion();
     void openAsksTheQuestionFirst_data();
@@ -572,6 +573,29 @@ void tst_MainWindowSaving::newWhileLoadingStopsTheLoader()
     // Idle again: the window closes at once.
     m_window->close();
     QVERIFY(!m_window->isVisible());
+}
+
+// Save answered while the loader imports: the file is written once every page is in,
+// and only then does New ask for the page size.
+void tst_MainWindowSaving::newWhileLoadingSavesEveryPageFirst()
+{
+    const QString path = m_files->write("long.pdf", pagesWithLinks(kLoadingPages, QSize(200, 300), "Long"));
+    QVERIFY(m_window->openFile(path));
+    trigger(*m_window, "actionInsert_Page");
+    ScriptedPrompter prompter;
+    answerBox(prompter, QMessageBox::Save, nullptr);
+    acceptSize(prompter, QSize(320, 240));
+    trigger(*m_window, "actionNew");
+    QCOMPARE(prompter.dialogNames, QStringList{ "saveChangesBox" });
+    QCOMPARE(document()->pageCount(), kLoadingPages + 1);
+
+    QTRY_COMPARE_WITH_TIMEOUT(prompter.dialogNames, (QStringList{ "saveChangesBox", "SizeForm" }), 20000);
+    QCOMPARE(prompter.fileCaptions, QStringList());
+    QCOMPARE(pdfinfo(path).pageSizes.size(), kLoadingPages + 1);
+    QCOMPARE(linkCount(path), kLoadingPages);
+    QCOMPARE(pageSizes(document()), QList<QSize>{ QSize(320, 240) });
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Orvella"));
+    QVERIFY(!m_window->isModified());
 }
 
 void tst_MainWindowSaving::closeQuestion_data()
