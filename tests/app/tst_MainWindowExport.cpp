@@ -6,10 +6,10 @@
 #include "DocPage.h"
 #include "Document.h"
 #include "MainWindow.h"
-#include "PdfFixtureBuilder.h"
 #include "SaveSettings.h"
 #include "ScriptedPrompter.h"
 #include "WindowSandbox.h"
+#include "WindowScripts.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -20,7 +20,6 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
@@ -70,19 +69,10 @@ QSize pdftoppmSize(const QString& pdf, int dpi, const QString& folder)
     return QImageReader(prefix + QStringLiteral("-1.png")).size();
 }
 
-QByteArray pdfWithPages(int count, const QSize& size = QSize(200, 300))
+// Pages the loader takes a while over: until the event loop runs again it still imports.
+QByteArray pages(int count, const QSize& size = QSize(200, 300))
 {
-    PdfFixtureBuilder pdf;
-    QByteArray kids;
-    for (int i = 0; i < count; ++i)
-        kids += QByteArray::number(3 + i) + " 0 R ";
-    pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    pdf.object(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(count) + " >>");
-    for (int i = 0; i < count; ++i)
-        pdf.object(3 + i, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + QByteArray::number(size.width())
-                              + " " + QByteArray::number(size.height()) + "] >>");
-    pdf.classicXRef("/Root 1 0 R");
-    return pdf.data();
+    return WindowScripts::pagesWithLinks(count, size, "Export");
 }
 
 } // namespace
@@ -107,11 +97,11 @@ private slots:
 
 private:
     Document* document() const { return m_window->findChild<Document*>(); }
-    void trigger() { m_window->findChild<QAction*>("actionSave_As_Image")->trigger(); }
+    void trigger() { WindowScripts::trigger(*m_window, "actionSave_As_Image"); }
     QString path(const QString& name) const { return m_files.filePath(name); }
 
     std::unique_ptr<WindowSandbox> m_sandbox;
-    QTemporaryDir m_files;
+    WindowScripts::TestFolder m_files;
     std::unique_ptr<MainWindow> m_window;
 };
 
@@ -252,14 +242,8 @@ void tst_MainWindowExport::filesNotWrittenAreNamed()
 // are, with every page's picture complete.
 void tst_MainWindowExport::exportWaitsForTheLoader()
 {
-    QFile file(path("long.pdf"));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    // The loader needs the GUI thread for every page, so until the event loop runs again
-    // it is still importing.
-    file.write(pdfWithPages(100));
-    file.close();
     ScriptedPrompter prompter;
-    QVERIFY(m_window->openFile(path("long.pdf")));
+    QVERIFY(m_window->openFile(m_files.write("long.pdf", pages(100))));
     QVERIFY2(document()->isAnyPageImporting(), "the loader ended before the export was chosen");
     prompter.dialogs.enqueue(chooseExport({ path("late"), "rb_png", "72", 99, 100 }));
     trigger();
@@ -276,22 +260,16 @@ void tst_MainWindowExport::exportWaitsForTheLoader()
 // document it was chosen for, then the other file is asked for and opened.
 void tst_MainWindowExport::openWaitsBehindAWaitingExport()
 {
-    QFile first(path("first.pdf"));
-    QVERIFY(first.open(QIODevice::WriteOnly));
-    first.write(pdfWithPages(100));
-    first.close();
-    QFile second(path("second.pdf"));
-    QVERIFY(second.open(QIODevice::WriteOnly));
-    second.write(pdfWithPages(3, QSize(300, 200)));
-    second.close();
+    const QString second = m_files.write("second.pdf", pages(3, QSize(300, 200)));
+    QVERIFY(!second.isEmpty());
     ScriptedPrompter prompter;
-    QVERIFY(m_window->openFile(path("first.pdf")));
+    QVERIFY(m_window->openFile(m_files.write("first.pdf", pages(100))));
     prompter.dialogs.enqueue(chooseExport({ path("first"), "rb_png", "72", 1, 2 }));
     trigger();
     bool exportedBeforeAsked = false;
     prompter.onFileDialog = [&] { exportedBeforeAsked = QFile::exists(path("first_1.png")); };
-    prompter.fileNames.enqueue(path("second.pdf"));
-    m_window->findChild<QAction*>("actionOpen")->trigger();
+    prompter.fileNames.enqueue(second);
+    WindowScripts::trigger(*m_window, "actionOpen");
     QVERIFY(prompter.fileCaptions.isEmpty()); // the open waits too
 
     QTRY_COMPARE_WITH_TIMEOUT(document()->pageCount(), 3, 30000);
