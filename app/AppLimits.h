@@ -9,4 +9,8 @@ namespace AppLimits {
 // stay as they were.
 constexpr int kPasswordWaitMs = 5000;
 
+// The smallest page side a new document may have, in page units: PDF readers refuse pages
+// smaller than 3 x 3 units.
+constexpr int kMinPageSize = 3;
+
 } // namespace AppLimits

@@ -14,10 +14,16 @@
 //
 // The loader hand-back: an open hands the file to a new importer and starts the loader;
 // the importer's updatePage and Exit and the thread's endRead come back queued on the GUI
-// thread. While the loader runs a close only stops it (closeRequested) and is carried out
-// when it reports back. `updating` is the window's busy flag: set while the window is
-// built, while an open runs and while the toolbar's font and colour are applied; the
-// document's reports (needReloadDoc, currentShapeChanged) are not acted on meanwhile.
+// thread. While the loader runs a close or an open only stops it (closeRequested,
+// openRequested) and is carried out when it reports back. Work that reads the whole
+// document (a save, an export) is recorded instead (whenLoaderIdle) and carried out by
+// updateDoc once the loader has finished, before a pending close or open; the loader is
+// not stopped under it. New, Open and a close ask about unsaved changes before any of
+// this, and a request the hand-back repeats asks nothing again.
+//
+// `updating` is the window's busy flag: set while the window is built, while an open runs
+// and while the toolbar's font and colour are applied; the document's reports
+// (needReloadDoc, currentShapeChanged) are not acted on meanwhile.
 //
 // Each action reaches its slot by name (on_<action>_triggered), declared once: Qt connects
 // every overload it finds, so a second form would run the command twice. An action whose
@@ -29,6 +35,7 @@
 #include "PdfThread.h"
 #include "SettingsStore.h"
 
+#include <QList>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QString>
@@ -46,6 +53,8 @@ class QPDFParser;
 class QScrollArea;
 class QThumbnailsList;
 class QtFontComboBox;
+class SaveResult;
+class SaveSettings;
 class ScrollArea;
 class Shape;
 class Ui_MainWindow;
@@ -73,8 +82,11 @@ public:
     // kept. A loader still running is stopped and joined first.
     bool openFile(const QString& path);
 
-    // The document has changes not saved yet.
+    // The document has changes no save has written.
     bool isModified() const { return modified; }
+
+    // A name Open takes and Save As keeps as it is: one ending in ".pdf", in any case.
+    static bool isPdfName(const QString& name);
     // The file the document was opened from; empty for a new or printed document.
     QString currentFileName() const { return fileName; }
 
@@ -85,6 +97,10 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private slots:
+    void on_actionNew_triggered();
+    void on_actionOpen_triggered();
+    void on_actionSave_triggered();
+    void on_actionSave_As_triggered();
     void on_actionLock_Fields_triggered(bool checked);
     void on_actionHighlight_Fields_triggered(bool checked);
     void on_actionSignature_Field_triggered();
@@ -166,10 +182,45 @@ private:
     void editCurrentPage(const std::function<void()>& edit);
     int fontIndexForFamily(const QString& family);
 
+    // --- opening (MainWindowOpen.cpp)
+    bool openWithPasswords(const QString& path);
+    void carryOutPendingRequest();
+
+    // --- saving, New and the question before them (MainWindowSaving.cpp)
+    enum class SaveOutcome {
+        Written,
+        Recorded, // to be written once the loader has finished
+        NotSaved  // cancelled or failed
+    };
+    // Save, through Save As without a file name. afterRecordedSave runs once a recorded
+    // save has been written; a save written at once says so instead.
+    SaveOutcome saveDocument(const std::function<void()>& afterRecordedSave = {});
+    SaveOutcome saveDocumentAs(const std::function<void()>& afterRecordedSave = {});
+    SaveOutcome writeWhenLoaded(const QString& target, bool newName,
+                                const std::function<void()>& afterRecordedSave);
+    // Writes the document; a new name becomes the file name. False, after telling the
+    // user, when the file was not written.
+    bool writeDocument(const QString& target, bool newName);
+    SaveSettings currentSaveSettings() const;
+    QString saveAsStart() const;
+    void reportSaveFailure(const QString& target, const SaveResult& result);
+    void showMessage(const QString& text);
+    // QMessageBox::Save, No or Cancel.
+    int askToSaveChanges();
+    bool confirmOverwrite(const QString& path);
+    void askSizeAndCreateDocument();
+    // The loader runs, or work waits for it to finish.
+    bool loaderBusy() const;
+    // Runs the command now, or records it for updateDoc while the loader is busy.
+    void whenLoaderIdle(const std::function<void()>& command);
+    void runPendingCommands();
+
     bool fromPrinter = false;
     bool loaderIdle = true;
     bool closeRequested = false;
     bool openRequested = false;
+    // Work that reads the whole document, recorded while the loader ran, in order.
+    QList<std::function<void()>> pendingCommands;
     std::unique_ptr<QPDFParser> parser;
     std::unique_ptr<Ui_MainWindow> ui;
     QScrollArea* scrollArea = nullptr;
