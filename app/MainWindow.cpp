@@ -99,7 +99,7 @@ MainWindow::MainWindow(QWidget* parent)
     createPagesDock();
     connectVisibilitySlots();
     connectCommandSlots();
-    disableControlsWithoutSlot();
+    connectDialogCommands();
 
     loadSettings();
     if (!printerMode || !startFromPrintJob()) {
@@ -253,12 +253,6 @@ void MainWindow::disableActionsWithoutSlot()
         if (!hasTriggeredSlot(metaObject(), name))
             action->setEnabled(false);
     }
-}
-
-// Adding a bookmark comes with the bookmark dialog.
-void MainWindow::disableControlsWithoutSlot()
-{
-    ui->pb_add_bookmark->setEnabled(false);
 }
 
 void MainWindow::newBlankDocument()

@@ -34,6 +34,8 @@
 #include "FormDialogPropEditor.h"
 #include "PdfThread.h"
 #include "SettingsStore.h"
+#include "Shape.h"
+#include "pdf_bookmarks.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -57,7 +59,10 @@ class SaveResult;
 class SaveSettings;
 class ScrollArea;
 class Shape;
+class TextDialog;
 class Ui_MainWindow;
+class UpdateClient;
+class pdfprotect;
 
 class MainWindow : public QMainWindow
 {
@@ -85,6 +90,8 @@ public:
     // The document has changes no save has written.
     bool isModified() const { return modified; }
 
+    // How long an update check waits for the whole reply (AppLimits::kUpdateTimeoutMs).
+    void setUpdateTimeout(int timeoutMs);
     // A name Open takes and Save As keeps as it is: one ending in ".pdf", in any case.
     static bool isPdfName(const QString& name);
     // The file the document was opened from; empty for a new or printed document.
@@ -151,8 +158,29 @@ private slots:
     void updateDoc();
     void updatePage(int index);
     void isExit();
+    void on_actionSave_As_Image_triggered();
+    void on_actionProperties_triggered();
+    void on_actionPreferences_triggered();
+    void on_actionAbout_Orvella_triggered();
+    void on_actionHelp_triggered();
+    void on_actionOrvella_on_the_Web_triggered();
+    void on_actionCheck_for_Update_triggered();
+    void pb_add_bookmark();
+    void act_properties_bookmark(pdf_bookmarks pr);
+    void new_control(const Shape::Type& type, const QPoint& pos);
+    void httpdone(bool error);
 
 private:
+    // Pages first to last (from 1) as prefix_<index from 0>.<format>, zoomed by scale.
+    struct ImageExport
+    {
+        QString prefix;
+        QString format;
+        int first = 1;
+        int last = 1;
+        double scale = 1.0;
+    };
+
     void createFontToolBar();
     void createPagesDock();
     void createBookmarksTree();
@@ -162,7 +190,6 @@ private:
     void disconnectVisibilitySlots();
     void disconnectCommandSlots();
     void disableActionsWithoutSlot();
-    void disableControlsWithoutSlot();
     void loadSettings();
     void saveSettings();
     // Builds the document from the virtual printer's job; false (nothing built, nothing
@@ -181,6 +208,11 @@ private:
     // Runs an edit of the current page; the document is modified when its history moved.
     void editCurrentPage(const std::function<void()>& edit);
     int fontIndexForFamily(const QString& family);
+    void connectDialogCommands();
+    void insertTextShape(const QPoint& pos);
+    void insertImageShape(const QPoint& pos);
+    void showMessage(QMessageBox& box, const QString& text);
+    void exportImages(const ImageExport& job);
 
     // --- opening (MainWindowOpen.cpp)
     bool openWithPasswords(const QString& path);
@@ -224,7 +256,12 @@ private:
     std::unique_ptr<QPDFParser> parser;
     std::unique_ptr<Ui_MainWindow> ui;
     QScrollArea* scrollArea = nullptr;
+    bool textDialogCreated = false;
+    TextDialog* textDialog = nullptr; // a child, made on first use and kept
     QMessageBox messageBox;
+    // The latest update check's client, a child until it has answered.
+    UpdateClient* updateClient = nullptr;
+    int updateTimeoutMs = AppLimits::kUpdateTimeoutMs;
     ColorComboBox* colorCombo = nullptr;
     QtFontComboBox* fontCombo = nullptr;
     QAction* actionFontPlus = nullptr;
@@ -237,6 +274,7 @@ private:
     QBookmarksTree* bookmarksTree = nullptr;
     ScrollArea* thumbnailsArea = nullptr;
     bool updating = true;
+    pdfprotect* protectDialog = nullptr; // the properties dialog while it runs
     QString fileName;
     // A printed document's name, the base name of its bitmaps: where Save As starts.
     QString printJobName;

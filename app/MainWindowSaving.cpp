@@ -250,12 +250,9 @@ void MainWindow::reportSaveFailure(const QString& target, const SaveResult& resu
                 + (reason.isEmpty() ? QString() : QLatin1Char('\n') + reason));
 }
 
-// File names and the writer's words are shown as they are, never read as markup.
 void MainWindow::showMessage(const QString& text)
 {
-    messageBox.setTextFormat(Qt::PlainText);
-    messageBox.setText(text);
-    Prompter::current().exec(messageBox);
+    showMessage(messageBox, text);
 }
 
 // --- New

@@ -372,9 +372,21 @@ ICONS = [
     ("Document-Delete-icon.png", "mono/m_Document-Delete-icon.png", draw_document_delete, 20),
 ]
 
+
+# The About box's picture of the program, 128 pixels square.
+def draw_program(c):
+    c.rounded((14, 6, 106, 122), 10, fill=PAPER, outline=INK, width=4)
+    c.polygon([(82, 6), (106, 30), (82, 30)], fill=(220, 220, 220, 255), outline=INK)
+    for y in (44, 58, 72):
+        c.line([(28, y), (92, y)], fill=GREY, width=4)
+    c.ellipse((52, 66, 118, 124), fill=BLUE, outline=INK, width=4)
+    c.text((85, 96), "O", 40, PAPER)
+
+
 # Coloured file only, drawing, size in pixels.
 SINGLE_ICONS = [
     ("bookmark-icon.png", draw_bookmark, 16),
+    ("ico.png", draw_program, 128),
 ]
 
 

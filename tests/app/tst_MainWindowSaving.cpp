@@ -12,6 +12,7 @@
 #include "QBookmarksTree.h"
 #include "QThumbnailsList.h"
 #include "ScriptedPrompter.h"
+#include "UrlRecorder.h"
 #include "TestData.h"
 #include "WindowSandbox.h"
 #include "WindowScripts.h"
@@ -35,18 +36,6 @@ namespace {
 // plain.pdf's pages.
 const QList<QSize> kPlainPages{ QSize(300, 400), QSize(500, 500), QSize(612, 792) };
 constexpr int kLoadingPages = 300;
-
-// Counts what is handed to the system's viewer.
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> urls;
-
-public slots:
-    void open(const QUrl& url) { urls << url; }
-};
 
 struct FileInfo
 {
