@@ -321,9 +321,15 @@ void PrintJobReader::importPages()
     m_content.clear();
     m_document->firstPage();
     // Placing a band behind the text records an undo step; undoing it would put the band
-    // over the text, so the imported pages start without history.
-    for (int i = 0; i < m_document->pageCount(); ++i)
-        m_document->page(i)->undoStack().clear();
+    // over the text, so the imported pages start without history. The factories made each
+    // band and text current (and a text without positions selected) as the user's own
+    // objects are; a job's pages open with nothing picked.
+    for (int i = 0; i < m_document->pageCount(); ++i) {
+        DocPage* page = m_document->page(i);
+        page->undoStack().clear();
+        page->unSelectShapes();
+        page->setCurrentIndex(-1);
+    }
 }
 
 // Only the first "[START   DOC]" starts the document; a later one is a page break, so the

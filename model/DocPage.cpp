@@ -217,7 +217,7 @@ QString DocPage::uniqueFieldName(const QString& base) const
     return candidate;
 }
 
-QString DocPage::addShape(const Shape& shape)
+QString DocPage::appendShape(const Shape& shape)
 {
     assertGuiThread();
     const QString name = nextShapeName();
@@ -226,6 +226,12 @@ QString DocPage::addShape(const Shape& shape)
     added.setName(name);
     if (added.type() == Shape::Image && !added.text().isEmpty())
         added.setImage(loadImageFile(added.text()));
+    return name;
+}
+
+QString DocPage::addShape(const Shape& shape)
+{
+    const QString name = appendShape(shape);
     m_currentIndex = m_shapes.size() - 1;
     return name;
 }

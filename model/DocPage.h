@@ -13,6 +13,12 @@
 // the screen, thumbnails, export and tests all draw the same way and none of them changes
 // the page to draw it.
 //
+// Only the shown page keeps the images its text shapes render (a full-box ARGB image each,
+// for the next paint). A preview or export of a hidden page renders its text through
+// copies, and a page that is hidden drops its text images: the document shows one page at
+// a time, and showing a page sets its zoom, which renders its text again anyway. So
+// previews of every page of a long file cost no more than the current page's images.
+//
 // Commands find their shapes by name, and the current and hovered shapes follow their
 // names when the list is reordered. Every command that changes shapes or the selection
 // first commits what is pending: an open in-place edit and a drag in progress, so an edit
@@ -123,8 +129,12 @@ public:
     QString nextShapeName();
     // base, base1, base2, ...: the first that no shape and no undo record of the page is named.
     QString uniqueFieldName(const QString& base) const;
-    // Names the shape with the next number, appends it on top and makes it current; an
-    // image shape loads its file (the path is its text). Returns the name.
+    // Names the shape with the next number and appends it on top; an image shape loads its
+    // file (the path is its text). Returns the name. The page's current shape stays: what a
+    // file brings is not picked, so an opened page shows no selection frame.
+    QString appendShape(const Shape& shape);
+    // appendShape, and the new shape becomes current: what the user just added is what the
+    // single-shape commands act on.
     QString addShape(const Shape& shape);
     // Appends a form field made by a tool at its clicked top-left corner, named by its kind.
     void addFormField(const Shape& shape);
@@ -221,6 +231,8 @@ public:
         // Selection frames and handles, hover frame, rubber band, tool crosshair and crop
         // box; the shape under in-place edit is then left out (the editor shows it).
         bool decorations = false;
+        // Text images rendered by the pass stay in the listed shapes for the next one.
+        bool keepTextImages = false;
     };
     // What the screen shows: the page's zoom and highlighting, with decorations.
     PaintOptions screenPaintOptions() const;
@@ -273,6 +285,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -303,6 +316,7 @@ private:
     void hover(const QPoint& p);
 
     QImage renderImage(const QSize& size, double zoom);
+    void dropTextImages();
     void paintListedShape(QPainter& painter, int index, const PaintOptions& options);
     void paintShapeWithFrame(QPainter& painter, const Shape& shape, int index,
                              const PaintOptions& options);

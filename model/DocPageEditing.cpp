@@ -114,7 +114,7 @@ void DocPage::editText()
         return;
     finishDrag();
     const Shape& shape = m_shapes.at(m_currentIndex);
-    if (shape.type() != Shape::Text)
+    if (shape.type() != Shape::Text || !FT_TextEdit::laysOutRun(shape.matrix()))
         return;
     auto* editor = new FT_TextEdit(this);
     m_editor = editor;

@@ -1,14 +1,15 @@
 // DocPage's painting: the screen, thumbnails and export all draw through paintPage(), which
 // takes the zoom, the highlighting and the decorations as a value, so drawing the page at
 // another zoom or without decorations never changes the page itself. Shapes whose zoom is
-// the one painted are drawn from the list (a re-rendered text image stays there); others
-// from a copy brought to that zoom.
+// the one painted are drawn from the list (a re-rendered text image stays there while the
+// page is shown); others from a copy brought to that zoom.
 
 #include "DocPage.h"
 
 #include "ModelLimits.h"
 #include "Rounding.h"
 
+#include <QHideEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
@@ -69,6 +70,7 @@ DocPage::PaintOptions DocPage::screenPaintOptions() const
     options.zoom = m_zoom;
     options.highlightFields = m_highlightFields;
     options.decorations = true;
+    options.keepTextImages = true;
     return options;
 }
 
@@ -85,6 +87,22 @@ void DocPage::paintEvent(QPaintEvent* event)
         return;
     QPainter painter(this);
     paintPage(painter, event->region(), screenPaintOptions());
+}
+
+void DocPage::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    dropTextImages();
+}
+
+void DocPage::dropTextImages()
+{
+    for (Shape& shape : m_shapes) {
+        if (shape.type() != Shape::Text || shape.image().isNull())
+            continue;
+        shape.setImage(QImage());
+        shape.setDirty(true);
+    }
 }
 
 void DocPage::paintPage(QPainter& painter, const QRegion& region, const PaintOptions& options)
@@ -111,10 +129,16 @@ void DocPage::paintPage(QPainter& painter, const QRegion& region, const PaintOpt
 void DocPage::paintListedShape(QPainter& painter, int index, const PaintOptions& options)
 {
     // Text and images are painted from the listed shape, so a rendered text image stays in
-    // the list; the kinds whose painters change their copy get one.
+    // the list; the kinds whose painters change their copy get one, and so does a text
+    // whose image is not to be kept (paintText renders the copy).
     Shape& listed = m_shapes[index];
-    if (listed.type() == Shape::Text && listed.isDirty() && listed.fontIndex() >= 0)
+    if (listed.type() == Shape::Text && listed.isDirty() && listed.fontIndex() >= 0) {
+        if (!options.keepTextImages) {
+            paintShapeWithFrame(painter, Shape(listed), index, options);
+            return;
+        }
         listed.renderText(&m_glyphCache);
+    }
     if (listed.type() == Shape::Text || listed.type() == Shape::Image)
         paintShapeWithFrame(painter, listed, index, options);
     else
@@ -421,8 +445,11 @@ QImage DocPage::renderImage(const QSize& size, double zoom)
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    // Thumbnails and exports show the fields in their own colours and no decoration.
-    paintPage(painter, QRegion(image.rect()), imagePaintOptions(zoom));
+    // Thumbnails and exports show the fields in their own colours and no decoration. The
+    // shown page keeps what it renders for the screen; a hidden one keeps nothing.
+    PaintOptions options = imagePaintOptions(zoom);
+    options.keepTextImages = isVisible();
+    paintPage(painter, QRegion(image.rect()), options);
     return image;
 }
 

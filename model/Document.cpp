@@ -525,7 +525,7 @@ void Document::addImage(QRect rect, const QImage& image, int page)
         return;
     Shape shape(Shape::Image, QColor(), QString(), boundedRect(rect));
     shape.setImage(image);
-    p->addShape(shape);
+    p->appendShape(shape);
     emit needReloadDoc(page < 0 ? m_currentPage : page);
 }
 
@@ -539,14 +539,14 @@ void Document::addPath(const QPainterPath& path, const QBrush& brush, const QPen
     shape.setPath(path);
     shape.setPen(pen);
     shape.setBrush(brush);
-    p->addShape(shape);
+    p->appendShape(shape);
 }
 
 void Document::addFormShape(const Shape& shape, int page)
 {
     assertGuiThread();
     if (DocPage* p = factoryPage(page, "addFormShape"))
-        p->addShape(withBoundedRects(shape));
+        p->appendShape(withBoundedRects(shape));
 }
 
 void Document::addTextRun(const PdfTextRun& run, int page)
@@ -586,7 +586,7 @@ void Document::addTextRun(const PdfTextRun& run, int page)
     shape.setFace(m_fonts.face(run.fontIndex));
     shape.setGlyphIds(ids);
     shape.setGlyphPositions(positions);
-    p->addShape(shape);
+    p->appendShape(shape);
 }
 
 void Document::addText(QRect rect, const QString& text, const QColor& colour, int fontIndex,

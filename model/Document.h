@@ -141,7 +141,9 @@ public:
     QString fontName(int index) const;
     QList<FontEntry> fonts() const { return m_fonts.entries(); }
 
-    // --- factories; a negative page (or -1 where said) is the current page
+    // --- factories; a negative page (or -1 where said) is the current page. The importer's
+    // (DocumentBuilder's) leave the page's current shape as it is; addImageFile and the
+    // text factories, which the main window's tools use, make the new object current.
     void addImageFile(QRect rect, const QString& path);
     void addImage(QRect rect, const QImage& image, int page) override;
     void addPath(const QPainterPath& path, const QBrush& brush, const QPen& pen,

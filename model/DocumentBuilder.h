@@ -2,7 +2,8 @@
 // What the importer does to a document: create its pages, fill them with fonts and page
 // objects, and mark the pages it has not filled yet. Every call names its page; none depends on the document's current page
 // except setCropBox, which sets the page that addPage has just added. The importer holds
-// this interface only, so it can be run against a recording double.
+// this interface only, so it can be run against a recording double. What it adds is
+// never made the page's current shape: an opened page shows nothing picked.
 
 #include <QBrush>
 #include <QByteArray>

@@ -24,6 +24,9 @@ constexpr double kEmptyExtent = 15.0;
 constexpr double kEmptyCaretX = 6.0;
 constexpr double kEmptyCaretTop = 6.0;
 constexpr double kEmptyCaretBottom = 10.0;
+// The most a run's advance may climb or fall per unit it goes right and still count as
+// horizontal: rounding in a producer's matrices, not a turn anyone sees.
+constexpr double kMaxAdvanceSlope = 1e-3;
 
 int boundedExtent(qint64 v)
 {
@@ -47,6 +50,12 @@ bool FT_TextEdit::canOpen(const QString& text, const QVector<int>& glyphIds,
                           const QVector<QPointF>& glyphPositions)
 {
     return text.size() == glyphIds.size() && glyphIds.size() == glyphPositions.size();
+}
+
+bool FT_TextEdit::laysOutRun(const std::array<float, 6>& matrix)
+{
+    const double a = matrix[0], b = matrix[1];
+    return std::isfinite(a) && std::isfinite(b) && a > 0 && std::fabs(b) <= kMaxAdvanceSlope * a;
 }
 
 bool FT_TextEdit::isEditable() const
@@ -111,12 +120,17 @@ bool FT_TextEdit::setFaceAtZoom()
                                      GlyphRasterizer::Rounding::HalfUp);
 }
 
+// The baseline that puts a glyph's top at the editor's top, as the glyphs are drawn: with
+// d < 0 they hang upside down, and what rises above the baseline is the descender.
 double FT_TextEdit::ascenderBaseline()
 {
     if (!setFaceAtZoomOne() || !m_face->size)
         return 0.0;
-    const double scale = m_matrix[3] != 0.0f ? std::fabs(double(m_matrix[3])) : 1.0;
-    return m_face->size->metrics.ascender / 64.0 * scale;
+    const double d = m_matrix[3];
+    const double scale = d != 0.0 ? std::fabs(d) : 1.0;
+    const FT_Size_Metrics& metrics = m_face->size->metrics;
+    const double rise = d < 0 ? -metrics.descender : metrics.ascender;
+    return rise / 64.0 * scale;
 }
 
 void FT_TextEdit::startCaretTimer()

@@ -8,6 +8,12 @@
 //
 // It edits only when the three lists have equal lengths (canOpen); otherwise Escape and
 // Return still end it, and nothing else changes anything.
+//
+// It lays the text out as one line whose glyphs advance rightward along x, growing to the
+// right of the last glyph: the upright text of a page, sheared or flipped upside down in
+// place. A run turned or mirrored on the page (a /Rotate 180 page, a turned CTM) advances
+// leftward or along y; edited here, its typed glyphs would land outside its box and the
+// box would shrink to its leftmost glyph, so the page opens no editor on it (laysOutRun).
 
 #include "FreeTypeFace.h"
 
@@ -31,6 +37,9 @@ public:
     // Whether a text with these glyph lists can be edited in place.
     static bool canOpen(const QString& text, const QVector<int>& glyphIds,
                         const QVector<QPointF>& glyphPositions);
+    // Whether a run of this text matrix advances rightward along x, as this editor lays
+    // text out.
+    static bool laysOutRun(const std::array<float, 6>& matrix);
 
     void setColor(const QColor& color);
     // Also puts the cursor after the last character.

@@ -151,6 +151,7 @@ void tst_MainWindowCommands::setUpPages(int count, const QString& edited, int cu
         doc->addImage(QRect(20, 20, 40, 30), filled(Qt::red), i);
         doc->addImage(QRect(80, 20, 40, 30), filled(Qt::blue), i);
         DocPage* page = doc->page(i);
+        page->setCurrentIndex(1); // the top one, as a click picks it
         page->undoStack().push(UndoRecord(0, page->shapes().at(0)));
     }
     doc->gotoPage(current);

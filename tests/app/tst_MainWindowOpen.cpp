@@ -382,6 +382,7 @@ void tst_MainWindowOpen::fieldPropertiesOpenTheDialog()
     document()->addFormShape(field, 0);
     DocPage* page = document()->currentPage();
     QCOMPARE(page->shapes().size(), 1);
+    page->setCurrentIndex(0); // an imported field is not picked by itself
 
     ScriptedPrompter prompter;
     page->showFormProperties();

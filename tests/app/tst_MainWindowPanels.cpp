@@ -285,6 +285,7 @@ void tst_MainWindowPanels::thumbnailsMenu()
 void tst_MainWindowPanels::previewFollowsEdits()
 {
     document()->addImage(QRect(0, 0, 450, 600), filled(Qt::red, QSize(450, 600)), 0);
+    document()->currentPage()->setCurrentIndex(0);
     QVERIFY(thumbnails()->item(0)->rendered);
     QCOMPARE(previewCentre(thumbnails(), 0), QColor(Qt::red));
 

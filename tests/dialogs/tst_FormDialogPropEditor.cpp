@@ -102,6 +102,7 @@ void tst_FormDialogPropEditor::pagePropertiesCommandRunsTheDialog()
     QVERIFY(page);
     const int index = page->shapes().size() - 1;
     const FieldProperties before = page->shapes().at(index).fieldProperties();
+    page->setCurrentIndex(index);
     page->showFormProperties();
 
     QCOMPARE(prompter.dialogNames, QStringList { "FormDialogProp" });

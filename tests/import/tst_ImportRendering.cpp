@@ -4,13 +4,16 @@
 // resolution. Each page's mean difference per channel stays under 0.012 of full scale
 // (pdftoppm and mutool differ by about that much on it, all of it their CMYK conversion;
 // an image left unturned or a page turned off itself costs several times more), and every
-// image reaches the document. The renders are left in the build tree for a look.
+// image reaches the document. The renders are left in the build tree for a look. An
+// opened page shows none of its objects picked.
 
 #include "DocPage.h"
 #include "Document.h"
+#include "PagePictures.h"
 #include "QPDFParser.h"
 #include "RecordingDocumentBuilder.h"
 #include "TestData.h"
+#include "TextFixtures.h"
 
 #include <QDir>
 #include <QProcess>
@@ -46,6 +49,7 @@ class tst_ImportRendering : public QObject
 
 private slots:
     void pagesLookAsPdftoppmShowsThem();
+    void openedPagesShowNothingPicked();
 };
 
 void tst_ImportRendering::pagesLookAsPdftoppmShowsThem()
@@ -81,6 +85,39 @@ void tst_ImportRendering::pagesLookAsPdftoppmShowsThem()
         const double difference = meanDifference(ours, reference);
         QVERIFY2(difference <= kMaxMeanDifference,
                  qPrintable(QStringLiteral("page %1 differs by %2").arg(i + 1).arg(difference)));
+    }
+}
+
+// Every page, the first (read by the open) and the loader's, ends with a link over a text
+// and a path: none of them is current or selected, so the screen draws no frame or
+// handles over the file's content. Picking one afterwards does.
+void tst_ImportRendering::openedPagesShowNothingPicked()
+{
+    const TextFixtures::Page page {
+        "1 0 0 RG 4 w 100 500 200 100 re S BT /F1 24 Tf 100 700 Td (Picked) Tj ET",
+        "/Annots [100 0 R]"
+    };
+    const QByteArray bytes = TextFixtures::document(
+        { page, page }, QByteArray(),
+        { { 100, "<< /Type /Annot /Subtype /Link /Rect [300 300 400 350] /Border [0 0 2] >>" } });
+    Document document(nullptr, 612, 792);
+    RecordingDocumentBuilder builder(&document);
+    builder.keepCalls = false;
+    QPDFParser parser;
+    parser.SetDocument(&builder);
+    QCOMPARE(parser.OpenData(bytes, QString()), 0);
+    parser.LoadRemainingPages();
+    QCOMPARE(document.pageCount(), 2);
+    for (int i = 0; i < document.pageCount(); ++i) {
+        DocPage* p = document.page(i);
+        QStringList kinds;
+        for (const Shape& s : p->shapes())
+            kinds << Shape::typeName(s.type());
+        QCOMPARE(kinds.join(','), QStringLiteral("Path,Text,Link"));
+        QVERIFY2(!PagePictures::showsDecorations(*p), qPrintable(QString::number(i)));
+        QCOMPARE(p->currentIndex(), -1);
+        p->setCurrentIndex(p->shapes().size() - 1);
+        QVERIFY(PagePictures::showsDecorations(*p));
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "DocPage.h"
 #include "Document.h"
+#include "PagePictures.h"
 #include "PdfToolRunner.h"
 #include "PdfValidator.h"
 #include "PrintJobBuilder.h"
@@ -167,6 +168,7 @@ private slots:
     void pageSizeBounds_data();
     void pageSizeBounds();
     void rendersBandsUnderText();
+    void pagesOpenWithNothingPicked();
     void savesAsPdf();
 
 private:
@@ -613,6 +615,34 @@ void tst_PrintJobReader::rendersBandsUnderText()
     }
     QVERIFY2(ink > 200, qPrintable(QString::number(ink)));
     QVERIFY(band > 0);
+}
+
+// The factories make each band current (it is sent behind the text as the current shape)
+// and a text without glyph positions selected, as they do for the user's own objects; a
+// job's pages still open with no frame drawn over them.
+void tst_PrintJobReader::pagesOpenWithNothingPicked()
+{
+    Spool spool;
+    PrintJobBuilder job;
+    job.startDocument().startPage(kDpi, kA4Width, kA4Height);
+    job.text({ QByteArray(), "DejaVu Sans", "300 200 1500 500", QByteArray(), "400", "0", "Typed" });
+    job.band(0, 2480, 1000, QColor(0, 160, 0));
+    job.startPage(kDpi, kA4Width, kA4Height);
+    job.band(1200, 2480, 600, QColor(255, 0, 255));
+    job.text({ QByteArray(), "DejaVu Sans", "300 1300 1500 1600", "300 600 900", "400", "0",
+               "Set" });
+    QVERIFY(job.write(spool.jobFile, spool.prefix));
+    Import import;
+    import.run(spool, 5);
+    QCOMPARE(import.doc.pageCount(), 2);
+    for (int i = 0; i < import.doc.pageCount(); ++i) {
+        DocPage* page = import.doc.page(i);
+        QCOMPARE(page->shapes().size(), 2);
+        QVERIFY2(!PagePictures::showsDecorations(*page), qPrintable(QString::number(i)));
+        QCOMPARE(page->currentIndex(), -1);
+        page->selectAllShapes();
+        QVERIFY(PagePictures::showsDecorations(*page));
+    }
 }
 
 // A printed document saves as a valid PDF at the printer's page size, its runs as text.

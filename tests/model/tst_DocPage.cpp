@@ -342,8 +342,9 @@ void tst_DocPage::renderForExportKeepsZoom()
     text.setFace(face.face());
     page.addShape(text);
     page.setZoom(1.5, false);
+    page.show();
     QImage screen;
-    page.renderToImage(screen, false); // renders the text image into the list
+    page.renderToImage(screen, false); // the shown page renders the text image into the list
     const QList<Shape> before = page.shapes();
     QVERIFY(!before.at(1).isDirty());
 

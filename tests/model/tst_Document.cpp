@@ -3,6 +3,7 @@
 #include "FixedResolution.h"
 #include "PdfErrorRecorder.h"
 #include "ScreenResolution.h"
+#include "TestFace.h"
 
 #include <QtTest>
 
@@ -15,6 +16,27 @@ QString visibility(const Document& doc)
     for (int i = 0; i < doc.pageCount(); ++i)
         s += doc.page(i)->isVisibleTo(const_cast<Document*>(&doc)) ? '1' : '0';
     return s;
+}
+
+// "AAAA" in black at 48 pixels, inside a 300 x 70 box at (20, 20).
+Shape textRun(FT_Face face, int glyphA)
+{
+    Shape s(Shape::Text, Qt::black, QStringLiteral("AAAA"), QRect(20, 20, 300, 70));
+    s.setGlyphIds({ glyphA, glyphA, glyphA, glyphA });
+    s.setGlyphPositions({ QPointF(2, 55), QPointF(40, 55), QPointF(78, 55), QPointF(116, 55) });
+    s.setFontSize(48);
+    s.setMatrix(1, 0, 0, 1, 0, 0);
+    s.setFace(face);
+    return s;
+}
+
+int darkPixels(const QImage& image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += qGray(image.pixel(x, y)) < 128;
+    return n;
 }
 
 } // namespace
@@ -45,6 +67,7 @@ private slots:
     void signalsReEmitted();
     void undoStackEmpty();
     void renderPageOutOfRange();
+    void textImagesOnlyOnTheShownPage();
     void clearEmptiesEverything();
 };
 
@@ -411,6 +434,52 @@ void tst_Document::renderPageOutOfRange()
     QCOMPARE(image.size(), QSize(10, 10));
     doc.renderPage(image, false, 0);
     QCOMPARE(image.size(), QSize(60, 80));
+}
+
+// Previews of hidden pages render their text through copies, and a page that is hidden
+// lets go of its text images; the shown page keeps them for its next paint. Scrolled
+// through every preview of a long file, pages would otherwise keep a full-box image of
+// every text they hold.
+void tst_Document::textImagesOnlyOnTheShownPage()
+{
+    TestFace face(TestFace::dejaVuSans());
+    QVERIFY(face.face());
+    Document doc(nullptr, 400, 300);
+    doc.addPage(true, 400, 300);
+    doc.addPage(false, 400, 300);
+    for (int i = 0; i < 2; ++i)
+        doc.page(i)->addShape(textRun(face.face(), face.glyphFor('A')));
+    doc.firstPage();
+    doc.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&doc));
+    DocPage* shown = doc.page(0);
+    DocPage* hidden = doc.page(1);
+    QVERIFY(shown->isVisible() && !hidden->isVisible());
+
+    const QList<Shape> hiddenBefore = hidden->shapes();
+    QImage preview(200, 200, QImage::Format_RGB32);
+    doc.renderPage(preview, false, 1);
+    QVERIFY2(darkPixels(preview) > 300, qPrintable(QString::number(darkPixels(preview))));
+    QVERIFY(hidden->shapes() == hiddenBefore);
+    QVERIFY(hidden->shapes().at(0).image().isNull());
+
+    doc.renderPage(preview, false, 0);
+    QVERIFY(!shown->shapes().at(0).isDirty());
+    QVERIFY(!shown->shapes().at(0).image().isNull());
+
+    // Going to the other page: the page left behind drops its image, the new one renders
+    // its own on its first paint.
+    doc.nextPage();
+    QVERIFY(shown->shapes().at(0).image().isNull());
+    QVERIFY(shown->shapes().at(0).isDirty());
+    const QImage screen = hidden->grab().toImage();
+    QVERIFY(darkPixels(screen) > 300);
+    QVERIFY(!hidden->shapes().at(0).image().isNull());
+    // What was dropped is drawn again the same.
+    QImage again(200, 200, QImage::Format_RGB32);
+    doc.renderPage(again, false, 0);
+    doc.renderPage(preview, false, 1);
+    QCOMPARE(again, preview);
 }
 
 void tst_Document::clearEmptiesEverything()

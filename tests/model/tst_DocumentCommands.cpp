@@ -193,6 +193,7 @@ void tst_DocumentCommands::editorReachesEveryPage()
     for (int i = 0; i < 2; ++i) {
         doc.gotoPage(i);
         doc.addFormShape(field, i);
+        doc.currentPage()->setCurrentIndex(0); // an imported field is not picked by itself
         doc.currentPage()->showFormProperties();
         QCOMPARE(editor.calls, i + 1);
     }

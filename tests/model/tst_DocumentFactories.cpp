@@ -176,7 +176,7 @@ void tst_DocumentFactories::addTextRunGlyphIds()
     // A glyph without a Unicode value still takes a character.
     run.append(glyph(0, 3, 20, 20));
     doc.addTextRun(run, 0);
-    const Shape s = doc.currentShape();
+    const Shape s = doc.page(0)->shapes().value(0);
     QCOMPARE(s.glyphIds().value(0), expected);
     QCOMPARE(s.glyphIds().value(1), 3);
     QCOMPARE(s.text(), QString(QChar(unicode)) + QChar(QChar::ReplacementCharacter));
@@ -243,8 +243,9 @@ void tst_DocumentFactories::addTextRunBoxAtIntLimits()
     run.boundingBox = box;
     run.append(glyph('A', -65, box[0], box[1]));
     doc.addTextRun(run, 0);
-    QCOMPARE(doc.currentShape().rect(), rect);
-    QCOMPARE(doc.currentShape().baseRect(), rect);
+    const Shape s = doc.page(0)->shapes().value(0);
+    QCOMPARE(s.rect(), rect);
+    QCOMPARE(s.baseRect(), rect);
 }
 
 void tst_DocumentFactories::addTextRunRefusesInvalidIndices_data()
@@ -419,7 +420,7 @@ void tst_DocumentFactories::addPathRectangle()
     Document doc(nullptr, 100, 100);
     doc.addPage(true, 100, 100);
     doc.addPath(path, QBrush(Qt::green), QPen(Qt::red, 1), -1);
-    const Shape s = doc.currentShape();
+    const Shape s = doc.page(0)->shapes().value(0);
     QCOMPARE(s.type(), int(Shape::Path));
     QCOMPARE(s.rect(), rect);
     QCOMPARE(s.basePath(), path);
@@ -466,7 +467,7 @@ void tst_DocumentFactories::addFormShapeRenamed()
     field.setIsField(true);
     field.fieldProperties().name = QStringLiteral("Name");
     doc.addFormShape(field, -1);
-    const Shape s = doc.currentShape();
+    const Shape s = doc.page(0)->shapes().value(0);
     QCOMPARE(s.name(), QStringLiteral("1"));
     QCOMPARE(s.fieldProperties().name, QStringLiteral("Name"));
 }

@@ -6,6 +6,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -84,6 +85,7 @@ private slots:
     void initTestCase();
     void keyTable_data();
     void keyTable();
+    void typingIntoEmptyEditor_data();
     void typingIntoEmptyEditor();
     void exitEvents_data();
     void exitEvents();
@@ -163,21 +165,49 @@ void tst_FT_TextEdit::keyTable()
     QCOMPARE(exits.count(), 0);
 }
 
+void tst_FT_TextEdit::typingIntoEmptyEditor_data()
+{
+    QTest::addColumn<float>("d");
+    QTest::addColumn<double>("baseline");
+    // The ascender: 1901 of 2048 units, 29.7 pixels at 32.
+    QTest::newRow("upright: below the ascender") << 1.0f << 29.7;
+    // Upside down the glyph hangs below its baseline and the descender (483 units, 7.5
+    // pixels) rises above it.
+    QTest::newRow("upside down: below the descender") << -1.0f << 7.5;
+}
+
+// The first glyph's top comes to the editor's top, however the matrix turns the glyphs.
 void tst_FT_TextEdit::typingIntoEmptyEditor()
 {
+    QFETCH(float, d);
+    QFETCH(double, baseline);
     QWidget page;
     auto editor = openEditor(&page, QString(), {});
+    editor->setMatrix(1, 0, 0, d, 0, 0);
+    editor->setColor(QColor(0, 0, 255));
     QTest::keyClicks(editor.get(), "A");
     QCOMPARE(editor->text(), QString("A"));
     QVERIFY(face().render(face().glyphFor(u'A'), kSize, false));
     const int bitmapLeft = face().face()->glyph->bitmap_left;
     QCOMPARE(editor->glyphPositions().size(), 1);
     QCOMPARE(editor->glyphPositions().at(0).x(), double(bitmapLeft));
-    // The baseline comes from the ascender (1901 of 2048 units: 29.7 pixels at 32).
-    QVERIFY2(editor->baseline() >= 29 && editor->baseline() <= 31,
+    QVERIFY2(std::fabs(editor->baseline() - baseline) <= 1,
              qPrintable(QString::number(editor->baseline())));
     QCOMPARE(editor->glyphPositions().at(0).y(), editor->baseline());
     QCOMPARE(editor->cursorPosition(), 1);
+
+    editor->grab();
+    const QImage& glyphs = editor->image();
+    int top = -1, bottom = -1;
+    for (int y = 0; y < glyphs.height(); ++y)
+        for (int x = 0; x < glyphs.width(); ++x)
+            if (qBlue(glyphs.pixel(x, y)) > 128 && qRed(glyphs.pixel(x, y)) < 60) {
+                top = top < 0 ? y : top;
+                bottom = y;
+            }
+    // The glyph 'A' stands 1493 units (23.3 pixels) tall.
+    QVERIFY2(top >= 0 && top <= 10 && bottom - top >= 20 && bottom < glyphs.height(),
+             qPrintable(QStringLiteral("%1 to %2").arg(top).arg(bottom)));
 }
 
 void tst_FT_TextEdit::exitEvents_data()

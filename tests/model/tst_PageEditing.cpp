@@ -16,6 +16,8 @@
 
 using namespace PageEvents;
 
+Q_DECLARE_METATYPE(Shape::Matrix)
+
 namespace {
 
 bool sameShape(Shape a, Shape b)
@@ -83,6 +85,8 @@ private slots:
     void pendingEditIsCommittedFirst_data();
     void pendingEditIsCommittedFirst();
     void editRefusesDeletionMenuAndDoubleClick();
+    void editorOnlyOverRunsItLaysOut_data();
+    void editorOnlyOverRunsItLaysOut();
     void undoRestoresWholeShapes_data();
     void undoRestoresWholeShapes();
     void undoWithEmptyStack();
@@ -294,6 +298,52 @@ void tst_PageEditing::editRefusesDeletionMenuAndDoubleClick()
     QCOMPARE(page->editIndex(), 1);
     QCOMPARE(page->currentIndex(), 1);
     QVERIFY(page->undoStack().isEmpty());
+}
+
+void tst_PageEditing::editorOnlyOverRunsItLaysOut_data()
+{
+    QTest::addColumn<Shape::Matrix>("matrix");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("upright") << Shape::Matrix { { 1, 0, 0, 1, 0, 0 } } << true;
+    QTest::newRow("sheared") << Shape::Matrix { { 1, 0, 0.3f, 1, 0, 0 } } << true;
+    QTest::newRow("upside down in place") << Shape::Matrix { { 1, 0, 0, -1, 0, 0 } } << true;
+    QTest::newRow("rounding of a turn") << Shape::Matrix { { 1, 1e-7f, -1e-7f, 1, 0, 0 } } << true;
+    QTest::newRow("turned by 180") << Shape::Matrix { { -1, 0, 0, -1, 0, 0 } } << false;
+    QTest::newRow("mirrored") << Shape::Matrix { { -1, 0, 0, 1, 0, 0 } } << false;
+    QTest::newRow("turned by 90") << Shape::Matrix { { 0, 1, -1, 0, 0, 0 } } << false;
+    QTest::newRow("turned by 270") << Shape::Matrix { { 0, -1, 1, 0, 0, 0 } } << false;
+    QTest::newRow("slightly turned") << Shape::Matrix { { 1, 0.05f, -0.05f, 1, 0, 0 } } << false;
+}
+
+// The editor lays out one line advancing rightward. A run that advances another way (a
+// page turned by 180 draws its runs leftward and upside down) gets no editor: typed there,
+// its glyphs would leave the box and the box shrink to its leftmost glyph.
+void tst_PageEditing::editorOnlyOverRunsItLaysOut()
+{
+    QFETCH(Shape::Matrix, matrix);
+    QFETCH(bool, opens);
+    DocPage page(nullptr, 300, 300);
+    Shape run = text(QStringLiteral("abc"), QRect(20, 40, 120, 60));
+    run.setMatrix(matrix[0], matrix[1], matrix[2], matrix[3], matrix[4], matrix[5]);
+    page.addShape(run);
+    page.show();
+    const Shape before = page.shapes().at(0);
+    send(&page, QEvent::MouseButtonDblClick, QPoint(50, 60), Qt::LeftButton, Qt::LeftButton);
+    QCOMPARE(page.editor() != nullptr, opens);
+    if (!opens) {
+        QCOMPARE(page.editIndex(), -1);
+        QCOMPARE(page.currentIndex(), 0);
+        QVERIFY(sameShape(page.shapes().at(0), before));
+        return;
+    }
+    sendKey(page.editor(), Qt::Key_X, QStringLiteral("x"));
+    sendKey(page.editor(), Qt::Key_Return);
+    const Shape& edited = page.shapes().at(0);
+    QCOMPARE(edited.text(), QStringLiteral("abcx"));
+    // Every glyph, the typed one too, starts inside the box the edit leaves.
+    for (const QPointF& p : edited.glyphPositions())
+        QVERIFY2(p.x() >= 0 && p.x() < edited.rect().width(), qPrintable(QString::number(p.x())));
+    QVERIFY(edited.rect().width() >= before.rect().width() / 2);
 }
 
 void tst_PageEditing::undoRestoresWholeShapes_data()
