@@ -91,7 +91,22 @@ void tst_TextShowing::runsOfTextOperators_data()
     QTest::newRow("colour space operator") << text("(A) Tj /DeviceRGB cs (B) Tj") << "A|B";
     QTest::newRow("character spacing") << text("(A) Tj 2 Tc (B) Tj") << "A|B";
     QTest::newRow("font selection") << text("(A) Tj /F1 12 Tf (B) Tj") << "A|B";
-    QTest::newRow("text matrix") << text("(A) Tj 1 0 0 1 300 700 Tm (B) Tj") << "A|B";
+    QTest::newRow("text matrix to another line") << text("(A) Tj 1 0 0 1 100 650 Tm (B) Tj") << "A|B";
+    QTest::newRow("text matrix along the line") << text("(A) Tj 1 0 0 1 300 700 Tm (B) Tj") << "AB";
+    QTest::newRow("text matrix turning") << text("(A) Tj 0 1 -1 0 300 700 Tm (B) Tj") << "A|B";
+    // A line turned by 30 degrees: its strings, Td along it and a Tm further along it
+    // keep one run; a Td across it ends the run.
+    QTest::newRow("turned line: strings") << QByteArray("BT /F1 12 Tf 0.866 0.5 -0.5 0.866 100 100 Tm (A) Tj (B) Tj ET")
+                                          << "AB";
+    QTest::newRow("turned line: TJ") << QByteArray("BT /F1 12 Tf 0.866 0.5 -0.5 0.866 100 100 Tm [(A) -200 (B)] TJ ET")
+                                     << "AB";
+    QTest::newRow("turned line: Td along it")
+        << QByteArray("BT /F1 12 Tf 0.866 0.5 -0.5 0.866 100 100 Tm (A) Tj 40 0 Td (B) Tj ET") << "AB";
+    QTest::newRow("turned line: Tm along it")
+        << QByteArray("BT /F1 12 Tf 0.866 0.5 -0.5 0.866 100 100 Tm (A) Tj 0.866 0.5 -0.5 0.866 134.64 120 Tm (B) Tj ET")
+        << "AB";
+    QTest::newRow("turned line: Td across it")
+        << QByteArray("BT /F1 12 Tf 0.866 0.5 -0.5 0.866 100 100 Tm (A) Tj 0 -14 Td (B) Tj ET") << "A|B";
     QTest::newRow("TJ array") << text("[(A) -100 (B) 50 (C)] TJ") << "ABC";
     QTest::newRow("T* moves down") << text("14 TL (A) Tj T* (B) Tj") << "A|B";
     QTest::newRow("single quote starts the next line") << text("14 TL (A) Tj (B) ' (C) Tj") << "A|B|C";
