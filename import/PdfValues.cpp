@@ -69,7 +69,7 @@ double PdfNumberOf(const PdfObject* object)
 
 int PdfColorComponent(double value)
 {
-    return std::clamp(truncateToInt(value * 255), 0, 255);
+    return std::clamp(roundHalfUp(value * 255), 0, 255);
 }
 
 bool PdfIsPresent(const PdfObject* object)

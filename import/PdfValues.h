@@ -21,7 +21,7 @@ QString PdfTextOf(const PdfObject* object);
 // A number's value; 0 for anything else.
 double PdfNumberOf(const PdfObject* object);
 
-// A colour component from 0 to 1 as 0 to 255, truncated and clamped.
+// A colour component from 0 to 1 as 0 to 255, to the nearest level and clamped.
 int PdfColorComponent(double value);
 
 // A value that is there and not null (the reader keeps null as the keyword it was

@@ -3,7 +3,7 @@
 //
 // Colours: every space comes down to gray, RGB, CMYK, Lab or a palette over one of them
 // (PdfColorSpaceReader); the colour operators keep their operands as components and
-// convert them to 0-255 RGB at once, truncating as they always have and clamping only
+// convert them to 0-255 RGB at once, rounding to the nearest level and clamping only
 // where a QColor is made. Each page starts in DeviceGray. Colour operators and Do end the
 // pending text run first, so the glyphs before them keep their run's colour.
 //
@@ -97,7 +97,7 @@ void QPDFParser::ComputeColorRgb(PdfColorState& color)
 {
     const char* name = color.spaceName.data();
     const auto& c = color.components;
-    const auto scaled = [](double v) { return PdfColorConverter::ScaleTruncated(v); };
+    const auto scaled = [](double v) { return PdfColorConverter::ScaleRounded(v); };
     if (std::strcmp(name, "DeviceGray") == 0) {
         color.red = color.green = color.blue = scaled(c[0]);
     } else if (std::strcmp(name, "DeviceCMYK") == 0) {

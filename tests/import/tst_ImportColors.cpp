@@ -54,10 +54,13 @@ void tst_ImportColors::colorOperators_data()
     QTest::addColumn<QByteArray>("space");
     QTest::addColumn<QVector<int>>("rgb");
     using V = QVector<int>;
-    QTest::newRow("g 0.5 truncates to 127") << QByteArray("0.5 g") << false << QByteArray("DeviceGray") << V { 127, 127, 127 };
+    QTest::newRow("g 0.5 rounds to 128") << QByteArray("0.5 g") << false << QByteArray("DeviceGray") << V { 128, 128, 128 };
+    // 128 / 255 as a writer gives it to nine digits, a hair below the level.
+    QTest::newRow("a fraction just below a level") << QByteArray("0.501960784 0.250980392 0.007843137 rg") << false
+                                                   << QByteArray("DeviceRGB") << V { 128, 64, 2 };
     QTest::newRow("RG") << QByteArray("1 0 0 RG") << true << QByteArray("DeviceRGB") << V { 255, 0, 0 };
     QTest::newRow("k, no ink") << QByteArray("0 0 0 0 k") << false << QByteArray("DeviceCMYK") << V { 255, 255, 255 };
-    QTest::newRow("K, cyan") << QByteArray("1 0 0 0 K") << true << QByteArray("DeviceCMYK") << V { 0, 172, 239 };
+    QTest::newRow("K, cyan") << QByteArray("1 0 0 0 K") << true << QByteArray("DeviceCMYK") << V { 0, 173, 239 };
     QTest::newRow("cs DeviceRGB then sc") << QByteArray("/DeviceRGB cs 0 0 1 sc") << false << QByteArray("DeviceRGB")
                                           << V { 0, 0, 255 };
     QTest::newRow("cs RGB abbreviated") << QByteArray("/RGB cs 0 0 1 sc") << false << QByteArray("DeviceRGB")
@@ -71,15 +74,15 @@ void tst_ImportColors::colorOperators_data()
         << QByteArray("0.2 0.4 0.6 rg /Pattern cs /P0 scn") << false << QByteArray("DeviceRGB") << V { 51, 102, 153 };
     QTest::newRow("numbers before a pattern name recompute in the previous space")
         << QByteArray("1 0 0 rg /Pattern cs 0.5 0.5 0.5 /P0 scn") << false << QByteArray("DeviceRGB")
-        << V { 127, 127, 127 };
+        << V { 128, 128, 128 };
     QTest::newRow("sc keeps the components it is not given")
-        << QByteArray("0.1 0.2 0.3 rg 0.9 sc") << false << QByteArray("DeviceRGB") << V { 229, 51, 76 };
+        << QByteArray("0.1 0.2 0.3 rg 0.9 sc") << false << QByteArray("DeviceRGB") << V { 229, 51, 77 };
     QTest::newRow("values above 1 stay unclamped in the state")
         << QByteArray("2 g") << false << QByteArray("DeviceGray") << V { 510, 510, 510 };
     QTest::newRow("Q returns to the saved colour") << QByteArray("1 g q 0 g Q") << false << QByteArray("DeviceGray")
                                                    << V { 255, 255, 255 };
     QTest::newRow("sc before any cs works in DeviceGray") << QByteArray("0.5 sc") << false << QByteArray("DeviceGray")
-                                                           << V { 127, 127, 127 };
+                                                           << V { 128, 128, 128 };
 }
 
 void tst_ImportColors::colorOperators()
@@ -117,7 +120,7 @@ void tst_ImportColors::colorSpaceResources_data()
     QTest::addColumn<QByteArray>("space");
     QTest::addColumn<QVector<int>>("rgb");
     using V = QVector<int>;
-    QTest::newRow("ICCBased N 4") << QByteArray("/Icc4 cs 1 0 0 0 sc") << QByteArray("DeviceCMYK") << V { 0, 172, 239 };
+    QTest::newRow("ICCBased N 4") << QByteArray("/Icc4 cs 1 0 0 0 sc") << QByteArray("DeviceCMYK") << V { 0, 173, 239 };
     QTest::newRow("ICCBased N 2 is RGB") << QByteArray("/Icc2 cs 0 1 0 sc") << QByteArray("DeviceRGB") << V { 0, 255, 0 };
     QTest::newRow("Indexed: the index picks its entry")
         << QByteArray("/Pal cs 1 sc") << QByteArray("Indexed") << V { 0, 255, 0 };
@@ -129,11 +132,11 @@ void tst_ImportColors::colorSpaceResources_data()
     QTest::newRow("a device name is never looked up")
         << QByteArray("/DeviceRGB cs 0 0 1 sc") << QByteArray("DeviceRGB") << V { 0, 0, 255 };
     QTest::newRow("Separation tints its alternate's first component")
-        << QByteArray("/Spot cs 1 sc") << QByteArray("DeviceCMYK") << V { 0, 172, 239 };
+        << QByteArray("/Spot cs 1 sc") << QByteArray("DeviceCMYK") << V { 0, 173, 239 };
     QTest::newRow("a missing name leaves the space")
-        << QByteArray("0.5 0.5 0.5 rg /Missing cs") << QByteArray("DeviceRGB") << V { 127, 127, 127 };
+        << QByteArray("0.5 0.5 0.5 rg /Missing cs") << QByteArray("DeviceRGB") << V { 128, 128, 128 };
     QTest::newRow("Pattern leaves the space") << QByteArray("0 0 1 rg /Pat cs 0.5 scn") << QByteArray("DeviceRGB")
-                                              << V { 127, 0, 255 };
+                                              << V { 128, 0, 255 };
 }
 
 void tst_ImportColors::colorSpaceResources()
@@ -255,7 +258,7 @@ void tst_ImportColors::eachPageStartsInDeviceGray()
     QCOMPARE(import.result, 0);
     QCOMPARE(import.builder.paths.size(), 2);
     const auto& second = import.builder.paths[1];
-    QCOMPARE(second.brush.color(), QColor(127, 127, 127));
+    QCOMPARE(second.brush.color(), QColor(128, 128, 128));
     QCOMPARE(second.pen.capStyle(), Qt::FlatCap);
     QCOMPARE(second.pen.joinStyle(), Qt::SvgMiterJoin);
     QCOMPARE(second.pen.style(), Qt::SolidLine);
