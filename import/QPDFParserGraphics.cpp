@@ -460,18 +460,19 @@ void QPDFParser::pdf_run_Do()
 
 QRect QPDFParser::placementRect() const
 {
-    // The mapped unit square on the turned page, made one unit taller there (half a unit
-    // above and below, as poppler covers the rows an image touches) and whole.
+    // The mapped unit square on the turned page, made whole. Not a unit taller, as
+    // poppler draws it: the document saves a picture at its rectangle, so a taller one
+    // would grow by a unit with every save and reopen.
     const PdfRect r = MatrixMapRect(m_states[size_t(m_stateIndex)].ctm, PdfRect { { 0, 0, 1, 1 } });
     const double x1 = boundedCoordinate(r[0]);
     const double x2 = boundedCoordinate(r[2]);
     const double y1 = m_pageHeight - boundedCoordinate(r[3]);
     const double y2 = m_pageHeight - boundedCoordinate(r[1]);
     const QRectF box = RotateRect(QRectF(QPointF(x1, y1), QPointF(x2, y2)));
-    // Each edge rounds on its own, so none lies more than a unit from the square's.
+    // Each edge rounds on its own, so none lies more than half a unit from the square's.
     const int left = roundHalfUp(box.left());
-    const int top = roundHalfUp(box.top() - 0.5);
+    const int top = roundHalfUp(box.top());
     const int right = roundHalfUp(box.right());
-    const int bottom = roundHalfUp(box.bottom() + 0.5);
+    const int bottom = roundHalfUp(box.bottom());
     return QRect(left, top, std::max(1, right - left), std::max(1, bottom - top));
 }

@@ -461,13 +461,14 @@ void tst_ImportImages::placementRectangle_data()
     QTest::addColumn<QByteArray>("ctm");
     QTest::addColumn<QRect>("rect");
     QTest::addColumn<bool>("mirrored");
-    // The mapped unit square, one unit taller: half a unit above and below.
-    QTest::newRow("100 x 50 at 20 30") << QByteArray("100 0 0 50 20 30") << QRect(20, 720, 100, 51) << false;
-    QTest::newRow("mirrored: the same rectangle") << QByteArray("100 0 0 -50 20 80") << QRect(20, 720, 100, 51)
+    // The mapped unit square, as it is: a picture saved at its rectangle comes back the
+    // same size.
+    QTest::newRow("100 x 50 at 20 30") << QByteArray("100 0 0 50 20 30") << QRect(20, 720, 100, 50) << false;
+    QTest::newRow("mirrored: the same rectangle") << QByteArray("100 0 0 -50 20 80") << QRect(20, 720, 100, 50)
                                                   << true;
-    // Edges round half up each: x 0.5 to 11, top 789.25, bottom 800.25.
-    QTest::newRow("fractions") << QByteArray("10.5 0 0 10 0.5 0.25") << QRect(1, 789, 10, 11) << false;
-    QTest::newRow("a square under a unit still covers one") << QByteArray("0.2 0 0 0.2 5 5") << QRect(5, 794, 1, 2)
+    // Edges round half up each: x 0.5 to 11, top 789.75, bottom 799.75.
+    QTest::newRow("fractions") << QByteArray("10.5 0 0 10 0.5 0.25") << QRect(1, 790, 10, 10) << false;
+    QTest::newRow("a square under a unit still covers one") << QByteArray("0.2 0 0 0.2 5 5") << QRect(5, 795, 1, 1)
                                                              << false;
 }
 
