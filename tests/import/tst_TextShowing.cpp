@@ -59,6 +59,8 @@ class tst_TextShowing : public QObject
 private slots:
     void runsOfTextOperators_data();
     void runsOfTextOperators();
+    void runsBetweenColoursAndImages_data();
+    void runsBetweenColoursAndImages();
     void glyphOriginsAndSizes_data();
     void glyphOriginsAndSizes();
     void runMatrix_data();
@@ -139,6 +141,50 @@ void tst_TextShowing::runsOfTextOperators()
         QCOMPARE(r.run.glyphCount, int(r.run.glyphs.size()));
         QVERIFY(r.run.fontIndex >= 0);
     }
+}
+
+void tst_TextShowing::runsBetweenColoursAndImages_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("sequence"); // runs with their colours, and images, in order
+    QTest::newRow("Do ends the run, the image lies between")
+        << text("(A) Tj /Im1 Do (B) Tj") << "A #000000|image|B #000000";
+    QTest::newRow("Q restoring the colour ends the run")
+        << text("(A) Tj q 1 0 0 rg (B) Tj Q (C) Tj") << "A #000000|B #ff0000|C #000000";
+    QTest::newRow("Q keeping the colour keeps the run") << text("1 0 0 rg q (A) Tj Q (B) Tj") << "AB #ff0000";
+    QTest::newRow("Q restoring a colour space ends the run")
+        << text("(A) Tj q /DeviceCMYK cs 0 0 0 1 sc (B) Tj Q (C) Tj") << "A #000000|B #231f20|C #000000";
+    QTest::newRow("Q undoing a turn ends the run")
+        << text("q 0 1 -1 0 0 0 cm (A) Tj Q (B) Tj") << "A #000000|B #000000";
+    QTest::newRow("CMYK fill") << text("1 0 0 0 k (A) Tj") << "A #00adef";
+    QTest::newRow("Indexed fill picks its entry") << text("/Pal cs 1 sc (A) Tj") << "A #00ff00";
+    QTest::newRow("a stroke colour operator ends the run too") << text("(A) Tj 1 0 0 RG (B) Tj")
+                                                               << "A #000000|B #000000";
+}
+
+// Colour operators and Do end a run before they act, so the glyphs before them keep their
+// colour and an image shown between two strings lies between their runs; Q ends a run
+// whose colour, size or turn it changes. The colours are those the colour spaces make.
+void tst_TextShowing::runsBetweenColoursAndImages()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, sequence);
+    const QByteArray resources = "/XObject << /Im1 100 0 R >> /ColorSpace << /Pal [/Indexed /DeviceRGB 1 <FF000000FF00>] >>";
+    Import import(document({ { content, {} } }, resources, {},
+                           { { 100, { "/Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray "
+                                      "/BitsPerComponent 8",
+                                      QByteArray(1, '\x80') } } }));
+    QCOMPARE(import.result, 0);
+    QStringList got;
+    int images = 0;
+    for (const ImportedRun& r : import.runs) {
+        for (; images < r.imagesBefore; ++images)
+            got << QStringLiteral("image");
+        got << r.text() + ' ' + QColor(r.run.red, r.run.green, r.run.blue).name();
+    }
+    for (; images < import.builder.counts.images; ++images)
+        got << QStringLiteral("image");
+    QCOMPARE(got.join('|'), sequence);
 }
 
 void tst_TextShowing::glyphOriginsAndSizes_data()
