@@ -1,5 +1,6 @@
 #include "PdfValues.h"
 
+#include "PdfDictionary.h"
 #include "PdfLiteral.h"
 #include "PdfName.h"
 #include "PdfNumber.h"
@@ -42,6 +43,19 @@ QString PdfDecodeName(const QString& raw)
         }
     }
     return decoded;
+}
+
+PdfObject* PdfResourceEntry(const PdfDictionary& resources, const QByteArray& name)
+{
+    const QString key = QString::fromLatin1(name);
+    if (PdfObject* entry = resources.GetKey(key))
+        return entry;
+    // Only a miss looks further, and only at keys written with an escape.
+    for (auto it = resources.Entries().cbegin(); it != resources.Entries().cend(); ++it) {
+        if (it.key().contains(QLatin1Char('#')) && PdfDecodeName(it.key()) == key)
+            return it.value();
+    }
+    return nullptr;
 }
 
 QString PdfDecodedNameOf(const PdfObject* object)

@@ -15,6 +15,7 @@
 #include "PdfParser.h"
 #include "PdfReportError.h"
 #include "PdfStream.h"
+#include "PdfValues.h"
 #include "Rounding.h"
 
 #include <QPainter>
@@ -107,7 +108,7 @@ bool QPDFImage::Read(PdfDictionary* xobjects, PdfParser* reader, PdfColorSpaceRe
         PdfReportError(0, "loadImage :  XObject is NULL");
         return false;
     }
-    PdfObjectHolder stream(resolve(reader, xobjects->GetKey(QString::fromLatin1(name))));
+    PdfObjectHolder stream(resolve(reader, PdfResourceEntry(*xobjects, name)));
     if (stream.kind() != PdfObject::KindStream) {
         PdfReportError(0, QStringLiteral("loadImage : img is NULL, image name = ") + QString::fromLatin1(name));
         return false;

@@ -27,6 +27,7 @@
 #include "PdfNumber.h"
 #include "PdfParser.h"
 #include "PdfReportError.h"
+#include "PdfValues.h"
 #include "QPDFImage.h"
 #include "Rounding.h"
 
@@ -91,12 +92,20 @@ void QPDFParser::ApplyColorSpace(PdfColorState& color, const PdfColorSpace& spac
     std::strncpy(color.spaceName.data(), space.WorkingName(), PdfColorState::kMaxSpaceName);
     color.componentCount = space.Components();
     color.palette = space.Palette();
+    color.tint = space.Tint();
 }
 
 void QPDFParser::ComputeColorRgb(PdfColorState& color)
 {
     const char* name = color.spaceName.data();
-    const auto& c = color.components;
+    // A tint transform turns the operands into the working space's components; one that
+    // fails leaves them as they are.
+    static_assert(PdfFunction::kMaxInputs == PdfColorState::kComponents && PdfFunction::kMaxOutputs == PdfColorState::kComponents);
+    std::array<double, PdfColorState::kComponents> operands {};
+    std::copy(color.components.cbegin(), color.components.cend(), operands.begin());
+    std::array<double, PdfColorState::kComponents> c = operands;
+    if (color.tint.IsValid() && !color.tint.Evaluate(operands.data(), color.componentCount, c.data()))
+        c = operands;
     const auto scaled = [](double v) { return PdfColorConverter::ScaleRounded(v); };
     if (std::strcmp(name, "DeviceGray") == 0) {
         color.red = color.green = color.blue = scaled(c[0]);
@@ -172,7 +181,7 @@ void QPDFParser::SetColorSpace(int stroke)
         PdfReportError(0, "No ColorSpace in this page");
         return;
     }
-    const PdfObject* entry = spaces.as<PdfDictionary>()->GetKey(QString::fromLatin1(m_nameOperand));
+    const PdfObject* entry = PdfResourceEntry(*spaces.as<PdfDictionary>(), m_nameOperand);
     if (entry && entry->Kind() == PdfObject::KindName
         && SetColorSpaceName(target, static_cast<const PdfName*>(entry)->Text().toLatin1().constData()))
         return;
@@ -183,7 +192,7 @@ void QPDFParser::ParseColorSpaceArray(PdfDictionary* colorSpaces, int stroke)
 {
     // A space that cannot be reduced (Pattern, an unknown family) leaves the colour as it
     // was: drawing goes on in the previous colour.
-    const PdfColorSpace space = m_colorSpaces.Read(colorSpaces->GetKey(QString::fromLatin1(m_nameOperand)));
+    const PdfColorSpace space = m_colorSpaces.Read(PdfResourceEntry(*colorSpaces, m_nameOperand));
     if (space.IsValid())
         ApplyColorSpace(colorOf(stroke), space);
 }
@@ -195,7 +204,7 @@ void QPDFParser::pdf_run_gs()
     if (m_graphicsStateResources.kind() != PdfObject::KindDictionary || !m_reader)
         return;
     auto* states = m_graphicsStateResources.as<PdfDictionary>();
-    PdfObjectHolder holder(m_resourceCache.resolve(*m_reader, states->GetKey(QString::fromLatin1(m_nameOperand))));
+    PdfObjectHolder holder(m_resourceCache.resolve(*m_reader, PdfResourceEntry(*states, m_nameOperand)));
     if (holder.kind() != PdfObject::KindDictionary)
         return;
     PdfGraphicsState& state = m_states[size_t(m_stateIndex)];

@@ -24,6 +24,7 @@
 #include "PdfPageRotation.h"
 #include "PdfParser.h"
 #include "PdfReportError.h"
+#include "PdfValues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -200,7 +201,7 @@ void QPDFParser::pdf_run_Tf()
     if (m_fontResources.kind() != PdfObject::KindDictionary)
         return;
     m_currentFontName = m_nameOperand;
-    PdfObject* entry = m_fontResources.as<PdfDictionary>()->GetKey(QString::fromLatin1(m_nameOperand));
+    PdfObject* entry = PdfResourceEntry(*m_fontResources.as<PdfDictionary>(), m_nameOperand);
     // A name the page lacks keeps the font and size as they are.
     if (entry && SelectFont(entry, m_nameOperand))
         currentState().fontSize = m_numbers[0];
@@ -261,7 +262,7 @@ void QPDFParser::SelectGraphicsStateFont()
         return;
     const QByteArray name = m_nameOperand;
     PdfObjectHolder parameters(m_resourceCache.resolve(
-        *m_reader, m_graphicsStateResources.as<PdfDictionary>()->GetKey(QString::fromLatin1(name))));
+        *m_reader, PdfResourceEntry(*m_graphicsStateResources.as<PdfDictionary>(), name)));
     if (parameters.kind() != PdfObject::KindDictionary)
         return;
     const PdfObject* value = parameters.as<PdfDictionary>()->GetKey(QStringLiteral("Font"));

@@ -131,8 +131,19 @@ void tst_ImportColors::colorSpaceResources_data()
                                                       << V { 35, 31, 32 };
     QTest::newRow("a device name is never looked up")
         << QByteArray("/DeviceRGB cs 0 0 1 sc") << QByteArray("DeviceRGB") << V { 0, 0, 255 };
-    QTest::newRow("Separation tints its alternate's first component")
+    QTest::newRow("Separation without a usable tint transform: the tint is the first ink")
         << QByteArray("/Spot cs 1 sc") << QByteArray("DeviceCMYK") << V { 0, 173, 239 };
+    QTest::newRow("Separation through its tint transform")
+        << QByteArray("/SpotRgb cs 0.5 sc") << QByteArray("DeviceRGB") << V { 128, 128, 255 };
+    // ReportLab's spot black: t to CMYK (0, 0, 0, t).
+    QTest::newRow("Separation through a calculator")
+        << QByteArray("/Black cs 1 sc") << QByteArray("DeviceCMYK") << V { 35, 31, 32 };
+    QTest::newRow("DeviceN through its tint transform")
+        << QByteArray("/Inks cs 0.2 0.6 sc") << QByteArray("DeviceRGB") << V { 153, 51, 0 };
+    QTest::newRow("stroke colour through its tint transform")
+        << QByteArray("/SpotRgb CS 1 SC /DeviceGray cs") << QByteArray("DeviceGray") << V { 0, 0, 0 };
+    QTest::newRow("a name written with an escape")
+        << QByteArray("/Spot#20Rgb cs 1 sc") << QByteArray("DeviceRGB") << V { 0, 0, 255 };
     QTest::newRow("a missing name leaves the space")
         << QByteArray("0.5 0.5 0.5 rg /Missing cs") << QByteArray("DeviceRGB") << V { 128, 128, 128 };
     QTest::newRow("Pattern leaves the space") << QByteArray("0 0 1 rg /Pat cs 0.5 scn") << QByteArray("DeviceRGB")
@@ -148,10 +159,17 @@ void tst_ImportColors::colorSpaceResources()
     const QByteArray resources = "<< /ColorSpace << /Icc4 [/ICCBased 40 0 R] /Icc2 [/ICCBased 41 0 R] "
                                  "/Pal [/Indexed /DeviceRGB 2 <FF000000FF000000FF>] /PalRef 42 0 R "
                                  "/Named /DeviceCMYK /DeviceRGB [/ICCBased 40 0 R] "
-                                 "/Spot [/Separation /Spot /DeviceCMYK 0 0 R] /Pat [/Pattern] >> >>";
+                                 "/Spot [/Separation /Spot /DeviceCMYK 0 0 R] /Pat [/Pattern] "
+                                 "/SpotRgb 43 0 R /Spot#20Rgb 43 0 R /Black [/Separation /Black /DeviceCMYK 44 0 R] "
+                                 "/Inks [/DeviceN [/A /B] /DeviceRGB 45 0 R] >> >>";
     Import import(onePage(content, resources,
                           { stream(40, "/N 4", "profile"), stream(41, "/N 2", "profile"),
-                            plain(42, "[/Indexed /DeviceRGB 0 <FF0000>]") }));
+                            plain(42, "[/Indexed /DeviceRGB 0 <FF0000>]"),
+                            plain(43, "[/Separation /S /DeviceRGB << /FunctionType 2 /Domain [0 1] /C0 [1 1 1] /C1 [0 0 1] "
+                                      "/N 1 >>]"),
+                            stream(44, "/FunctionType 4 /Domain [0 1] /Range [0 1 0 1 0 1 0 1]",
+                                   "{0.0 exch 0.0 exch 0.0 exch 1.0 mul}"),
+                            stream(45, "/FunctionType 4 /Domain [0 1 0 1] /Range [0 1 0 1 0 1]", "{ exch 0 }") }));
     QCOMPARE(import.result, 0);
     const PdfColorState& fill = import.parser.CurrentGraphicsState().fillColor;
     QCOMPARE(spaceOf(fill), space);

@@ -184,6 +184,20 @@ void tst_ImportImages::pixelsMatchPdfimages_data()
     QTest::newRow("CMYK 8") << wh + "/ColorSpace /DeviceCMYK /BitsPerComponent 8" << samples(37, 23, 4, 8) << 1;
     QTest::newRow("ICCBased RGB") << wh + "/ColorSpace [/ICCBased 41 0 R] /BitsPerComponent 8"
                                   << samples(37, 23, 3, 8) << 0;
+    // Tints through their transforms: an exponential one into RGB, a calculator into
+    // CMYK, two inks of a DeviceN space, a palette over a spot colour.
+    QTest::newRow("Separation, exponential into RGB")
+        << wh + "/ColorSpace [/Separation /Spot /DeviceRGB << /FunctionType 2 /Domain [0 1] /C0 [1 1 1] "
+                "/C1 [0.2 0.4 0.9] /N 1 >>] /BitsPerComponent 8"
+        << samples(37, 23, 1, 8) << 1;
+    QTest::newRow("Separation, calculator into CMYK")
+        << wh + "/ColorSpace [/Separation /Spot /DeviceCMYK 42 0 R] /BitsPerComponent 8" << samples(37, 23, 1, 8) << 1;
+    QTest::newRow("DeviceN, two inks into RGB")
+        << wh + "/ColorSpace [/DeviceN [/A /B] /DeviceRGB 43 0 R] /BitsPerComponent 8" << samples(37, 23, 2, 8) << 1;
+    QTest::newRow("Indexed over a spot colour")
+        << wh + "/ColorSpace [/Indexed [/Separation /Spot /DeviceRGB << /FunctionType 2 /Domain [0 1] "
+                "/C0 [1 1 1] /C1 [1 0 0] /N 1 >>] 3 <00407fff>] /BitsPerComponent 2"
+        << samples(37, 23, 1, 2) << 1;
     QTest::newRow("DCT RGB") << QByteArray("/Width 21 /Height 13 /ColorSpace /DeviceRGB /BitsPerComponent 8 "
                                            "/Filter /DCTDecode")
                              << fixture("decoders/dct-rgb.jpg") << 0;
@@ -219,7 +233,12 @@ void tst_ImportImages::pixelsMatchPdfimages()
     QFETCH(QByteArray, data);
     QFETCH(int, tolerance);
     QVERIFY(!data.isEmpty());
-    const QByteArray pdf = imageFile("100 0 0 50 20 30", entries, data, { stream(41, "/N 3", "not a profile") });
+    const QByteArray pdf = imageFile("100 0 0 50 20 30", entries, data,
+                                     { stream(41, "/N 3", "not a profile"),
+                                       stream(42, "/FunctionType 4 /Domain [0 1] /Range [0 1 0 1 0 1 0 1]",
+                                              "{ dup 0.91 mul exch dup 0.43 mul exch 0.0 exch pop 0.0 }"),
+                                       stream(43, "/FunctionType 4 /Domain [0 1 0 1] /Range [0 1 0 1 0 1]",
+                                              "{ 2 copy add 2 div 3 1 roll exch }") });
     const QVector<QImage> reference = pdfimages(pdf);
     if (reference.isEmpty())
         QSKIP("pdfimages is not installed");
