@@ -167,4 +167,21 @@ constexpr int kMaxImageExtent = 65536;
 constexpr double kMinTurnedImageDensity = 2.0;
 constexpr int kMaxTurnedImagePixels = 16 * 1024 * 1024;
 
+// --- print jobs
+
+// The job file is read whole, up to this many bytes (a dense thousand-page job is about
+// 40 MB); the bytes past it are not read.
+constexpr qint64 kMaxPrintJobBytes = qint64(256) << 20;
+
+// A job line is used up to this many bytes: a run of several thousand glyphs fits, and a
+// longer line costs its rest, not a huge text object.
+constexpr int kMaxPrintJobLineBytes = 65536;
+
+// The pages a print job may produce, whatever page limit the caller asks for.
+constexpr int kMaxPrintJobPages = 10000;
+
+// A print job's page width and height, in page units: 200 inches at 96 dpi, the largest
+// page PDF allows.
+constexpr int kMaxPrintJobPageExtent = 19200;
+
 } // namespace ImportLimits
