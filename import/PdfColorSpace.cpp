@@ -89,11 +89,14 @@ QVector<double> PdfColorSpace::DefaultDecode(int bitsPerComponent) const
 
 QRgb PdfColorSpace::ToRgb(const double* values) const
 {
-    double v[PdfFunction::kMaxOutputs] = {};
-    if (!m_tint.IsValid() || !m_tint.Evaluate(values, m_components, v)) {
-        std::fill(std::begin(v), std::end(v), 0.0);
+    // The working spaces take at most four components (a palette one); a tint transform
+    // may give more, of which they take as many.
+    double v[4] = { 0, 0, 0, 0 };
+    double tinted[PdfFunction::kMaxOutputs];
+    if (m_tint.IsValid() && m_tint.Evaluate(values, m_components, tinted))
+        std::copy(tinted, tinted + std::min(m_tint.Outputs(), 4), v);
+    else
         std::copy(values, values + std::min(m_components, 4), v);
-    }
     switch (m_family) {
     case Gray: return qRgb(channel(v[0]), channel(v[0]), channel(v[0]));
     case Rgb: return qRgb(channel(v[0]), channel(v[1]), channel(v[2]));

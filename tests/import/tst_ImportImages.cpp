@@ -194,6 +194,20 @@ void tst_ImportImages::pixelsMatchPdfimages_data()
         << wh + "/ColorSpace [/Separation /Spot /DeviceCMYK 42 0 R] /BitsPerComponent 8" << samples(37, 23, 1, 8) << 1;
     QTest::newRow("DeviceN, two inks into RGB")
         << wh + "/ColorSpace [/DeviceN [/A /B] /DeviceRGB 43 0 R] /BitsPerComponent 8" << samples(37, 23, 2, 8) << 1;
+    // A tint transform into a space of as many components as the image has: the samples
+    // are no gray or RGB levels, nor CMYK inks, until they went through it.
+    // (One component goes through a table of its colours, with a soft mask too.)
+    QTest::newRow("Separation, calculator into gray")
+        << wh + "/ColorSpace [/Separation /Spot /DeviceGray 44 0 R] /BitsPerComponent 8" << samples(37, 23, 1, 8) << 1;
+    QTest::newRow("Separation, calculator into gray, soft mask")
+        << wh + "/ColorSpace [/Separation /Spot /DeviceGray 44 0 R] /BitsPerComponent 8 /SMask 47 0 R"
+        << samples(37, 23, 1, 8) << 1;
+    QTest::newRow("DeviceN, three inks into RGB")
+        << wh + "/ColorSpace [/DeviceN [/A /B /C] /DeviceRGB 45 0 R] /BitsPerComponent 8" << samples(37, 23, 3, 8)
+        << 1;
+    QTest::newRow("DeviceN, four inks into CMYK")
+        << wh + "/ColorSpace [/DeviceN [/A /B /C /D] /DeviceCMYK 46 0 R] /BitsPerComponent 8"
+        << samples(37, 23, 4, 8) << 1;
     QTest::newRow("Indexed over a spot colour")
         << wh + "/ColorSpace [/Indexed [/Separation /Spot /DeviceRGB << /FunctionType 2 /Domain [0 1] "
                 "/C0 [1 1 1] /C1 [1 0 0] /N 1 >>] 3 <00407fff>] /BitsPerComponent 2"
@@ -238,7 +252,14 @@ void tst_ImportImages::pixelsMatchPdfimages()
                                        stream(42, "/FunctionType 4 /Domain [0 1] /Range [0 1 0 1 0 1 0 1]",
                                               "{ dup 0.91 mul exch dup 0.43 mul exch 0.0 exch pop 0.0 }"),
                                        stream(43, "/FunctionType 4 /Domain [0 1 0 1] /Range [0 1 0 1 0 1]",
-                                              "{ 2 copy add 2 div 3 1 roll exch }") });
+                                              "{ 2 copy add 2 div 3 1 roll exch }"),
+                                       stream(44, "/FunctionType 4 /Domain [0 1] /Range [0 1]", "{ 1 exch sub }"),
+                                       stream(45, "/FunctionType 4 /Domain [0 1 0 1 0 1] /Range [0 1 0 1 0 1]",
+                                              "{ 3 1 roll }"),
+                                       stream(46, "/FunctionType 4 /Domain [0 1 0 1 0 1 0 1] /Range [0 1 0 1 0 1 0 1]",
+                                              "{ 4 1 roll }"),
+                                       stream(47, "/Width 37 /Height 23 /ColorSpace /DeviceGray /BitsPerComponent 8",
+                                              QByteArray(37 * 23, '\x80')) });
     const QVector<QImage> reference = pdfimages(pdf);
     if (reference.isEmpty())
         QSKIP("pdfimages is not installed");
