@@ -132,6 +132,21 @@ constexpr qint64 kMaxChoiceOptionsPerDocument = 1000000;
 constexpr int kMaxColorComponents = 32;
 constexpr int kMaxColorSpaceNesting = 8;
 constexpr int kMaxKeptColorSpaces = 4096;
+// Functions (a Separation or DeviceN space's tint transform): how deep stitching and
+// arrays of functions nest, how many functions one may hold in all, the pieces of one
+// stitching function, the numbers of one of its arrays, the samples of the sampled ones
+// one function holds (as floats: 4 MiB) and how many inputs it interpolates between (2^8 grid corners), and a
+// PostScript calculator's program: its text, its compiled instructions and how deep its
+// blocks nest. Real tint transforms are a few dozen samples or operators.
+constexpr int kMaxFunctionNesting = 8;
+constexpr int kMaxFunctionNodes = 1024;
+constexpr int kMaxStitchedFunctions = 256;
+constexpr int kMaxFunctionArrayNumbers = 1024;
+constexpr qint64 kMaxFunctionSamples = 1 << 20;
+constexpr int kMaxSampledFunctionInputs = 8;
+constexpr int kMaxPostScriptBytes = 1 << 16;
+constexpr int kMaxPostScriptInstructions = 1 << 16;
+constexpr int kMaxPostScriptNesting = 64;
 
 // Paths: page coordinates are kept inside this range (a point from a file may lie
 // anywhere, painting and the document's int rectangles cannot); a pen is at most this

@@ -59,7 +59,7 @@ void PdfColorConverter::LabToRgb(double l, double a, double b, double rgb[3])
         rgb[i] = std::sqrt(std::clamp(std::isnan(rgb[i]) ? 0.0 : rgb[i], 0.0, 1.0));
 }
 
-int PdfColorConverter::ScaleTruncated(double v)
+int PdfColorConverter::ScaleRounded(double v)
 {
-    return truncateToInt(255 * v);
+    return roundHalfUp(255 * v);
 }

@@ -12,7 +12,9 @@ public:
     // L*a*b* without white point or range: XYZ, then RGB scaled per channel, clamped to
     // 0..1 and square-rooted.
     static void LabToRgb(double l, double a, double b, double rgb[3]);
-    // 255 x v truncated toward zero, the colour operators' rule; NaN gives 0 and the
-    // result stays inside the int range.
-    static int ScaleTruncated(double v);
+    // 255 x v to the nearest integer; NaN gives 0 and the result stays inside the int
+    // range. Rounded, not truncated: a writer's fraction for n / 255 often reads back a
+    // hair below it (128 is written 0.501960784, 127.99999 once a float holds it), and
+    // truncation made every save and reopen darken such a colour by a step.
+    static int ScaleRounded(double v);
 };

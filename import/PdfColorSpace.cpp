@@ -52,11 +52,13 @@ PdfColorSpace PdfColorSpace::MakeIndexed(const PdfColorSpace& base, const QVecto
     return space;
 }
 
-PdfColorSpace PdfColorSpace::WithComponents(int count) const
+PdfColorSpace PdfColorSpace::WithComponents(int count, const PdfFunction& tint) const
 {
     PdfColorSpace space = *this;
-    if (m_family != None && m_family != Indexed && count > 0)
+    if (m_family != None && m_family != Indexed && count > 0) {
         space.m_components = count;
+        space.m_tint = tint.Outputs() >= workingComponents(m_family) ? tint : PdfFunction();
+    }
     return space;
 }
 
@@ -76,7 +78,8 @@ QVector<double> PdfColorSpace::DefaultDecode(int bitsPerComponent) const
 {
     if (m_family == Indexed)
         return { 0, double((1 << std::clamp(bitsPerComponent, 1, 16)) - 1) };
-    if (m_family == Lab && m_components == 3)
+    // Tints run from 0 to 1 whatever the space they are turned into.
+    if (m_family == Lab && m_components == 3 && !m_tint.IsValid())
         return { 0, 100, m_labRange[0], m_labRange[1], m_labRange[2], m_labRange[3] };
     QVector<double> decode;
     for (int i = 0; i < m_components; ++i)
@@ -86,8 +89,14 @@ QVector<double> PdfColorSpace::DefaultDecode(int bitsPerComponent) const
 
 QRgb PdfColorSpace::ToRgb(const double* values) const
 {
+    // The working spaces take at most four components (a palette one); a tint transform
+    // may give more, of which they take as many.
     double v[4] = { 0, 0, 0, 0 };
-    std::copy(values, values + std::min(m_components, 4), v);
+    double tinted[PdfFunction::kMaxOutputs];
+    if (m_tint.IsValid() && m_tint.Evaluate(values, m_components, tinted))
+        std::copy(tinted, tinted + std::min(m_tint.Outputs(), 4), v);
+    else
+        std::copy(values, values + std::min(m_components, 4), v);
     switch (m_family) {
     case Gray: return qRgb(channel(v[0]), channel(v[0]), channel(v[0]));
     case Rgb: return qRgb(channel(v[0]), channel(v[1]), channel(v[2]));

@@ -2,10 +2,13 @@
 // A colour space as the import works with it. The import manages no colour: every space
 // is reduced to one of four working spaces (gray, RGB, CMYK, Lab), or to a palette of
 // RGB colours over one of them (Indexed). A Separation or DeviceN space becomes its
-// alternate space with its own number of components (its tints stand for the alternate's
-// first components; the tint transform is not run). A value of this class is what a
+// alternate space with its own number of components and its tint transform, which turns
+// its tints into the alternate's components (without a usable one the tints stand for
+// the alternate's first components). A value of this class is what a
 // /ColorSpace entry comes to; None stands for one that could not be reduced (Pattern, an
 // unknown family, a damaged array), which leaves a colour as it was and refuses an image.
+
+#include "PdfFunction.h"
 
 #include <QByteArray>
 #include <QRgb>
@@ -31,8 +34,10 @@ public:
     bool IsValid() const { return m_family != None; }
     // Components of one colour value or image sample (a palette takes one, an index).
     int Components() const { return m_components; }
-    // The same space taking count components (Separation 1, DeviceN its names).
-    PdfColorSpace WithComponents(int count) const;
+    // The same space taking count components (Separation 1, DeviceN its names), turned
+    // into its own by the tint transform when that gives as many components as it has.
+    PdfColorSpace WithComponents(int count, const PdfFunction& tint = PdfFunction()) const;
+    const PdfFunction& Tint() const { return m_tint; }
     // The name a colour state keeps: "DeviceGray", "DeviceRGB", "DeviceCMYK", "Lab",
     // "Indexed" (empty for None).
     const char* WorkingName() const;
@@ -54,4 +59,5 @@ private:
     int m_components = 0;
     std::array<double, 4> m_labRange { { -100, 100, -100, 100 } };
     QVector<QRgb> m_palette;
+    PdfFunction m_tint;
 };

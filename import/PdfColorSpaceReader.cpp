@@ -99,7 +99,7 @@ PdfColorSpace PdfColorSpaceReader::readArray(const PdfArray& array, int depth)
         const PdfColorSpace alternate = read(array.GetItem(2), depth + 1);
         if (alternate.GetFamily() == PdfColorSpace::Indexed)
             return PdfColorSpace();
-        return alternate.WithComponents(count);
+        return alternate.WithComponents(count, PdfFunction::Read(m_reader, array.GetItem(3)));
     }
     PdfColorSpace space = PdfColorSpace::FromName(family);
     if (space.GetFamily() == PdfColorSpace::Lab) {

@@ -3,7 +3,8 @@
 // PdfColorSpace, for the colour operators and for images alike:
 //   ICCBased by its /N (1 gray, 4 CMYK, else RGB; the profile is not used),
 //   Indexed as a palette over its base, converted once,
-//   Separation and DeviceN as their alternate space with their own component count,
+//   Separation and DeviceN as their alternate space with their own component count and
+//   their tint transform,
 //   CalGray, CalRGB and Lab by their families;
 // Pattern and every other family (a /Parent one too) are refused. Nesting (an Indexed
 // base, an alternate space) is bounded, so no chain of references loops.

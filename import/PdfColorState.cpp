@@ -12,6 +12,7 @@ void PdfColorState::reset()
     std::strcpy(spaceName.data(), "DeviceGray");
     componentCount = 1;
     palette.clear();
+    tint = PdfFunction();
     components.fill(0.0f);
     red = 0;
     green = 0;

@@ -2,8 +2,10 @@
 // One colour of a graphics state: the working space it was set in, its operands as they
 // stand, and what they convert to: red, green and blue nominally 0-255 (consumers clamp
 // where they must) and an alpha from 0 (transparent) to 1 (opaque). An Indexed space
-// keeps its palette of RGB colours here; the vector is shared, so copying a state for q
-// allocates nothing.
+// keeps its palette of RGB colours here, a Separation or DeviceN space its tint
+// transform; both are shared, so copying a state for q allocates nothing.
+
+#include "PdfFunction.h"
 
 #include <QColor>
 #include <QRgb>
@@ -36,4 +38,6 @@ public:
     float alpha = 1.0f;
     // The colours of an Indexed space, indexed by the first component.
     QVector<QRgb> palette;
+    // Turns the operands into the working space's components (Separation, DeviceN).
+    PdfFunction tint;
 };

@@ -12,7 +12,10 @@ constexpr PdfMatrix kIdentityMatrix { { 1, 0, 0, 1, 0, 0 } };
 
 PdfMatrix MatrixTranslate(float tx, float ty);
 PdfMatrix MatrixConcat(const PdfMatrix& a, const PdfMatrix& b);
-// True when a, b, c, d or f differ: e, a move along the line, is not compared.
+// True when the linear parts (a, b, c, d) differ or b's origin lies off a's line, the x
+// axis of a through its origin: a move along the line is no difference. For upright text
+// that is a change of f; for turned text a move along the line changes e and f together.
+// Float noise of a move is allowed for; nothing a reader could see as another line is.
 bool MatrixDiffers(const PdfMatrix& a, const PdfMatrix& b);
 // The bounding box of the rectangle's four corners mapped by the matrix.
 PdfRect MatrixMapRect(const PdfMatrix& m, const PdfRect& rect);

@@ -1,5 +1,6 @@
 #include "PdfValues.h"
 
+#include "PdfDictionary.h"
 #include "PdfLiteral.h"
 #include "PdfName.h"
 #include "PdfNumber.h"
@@ -44,6 +45,19 @@ QString PdfDecodeName(const QString& raw)
     return decoded;
 }
 
+PdfObject* PdfResourceEntry(const PdfDictionary& resources, const QByteArray& name)
+{
+    const QString key = QString::fromLatin1(name);
+    if (PdfObject* entry = resources.GetKey(key))
+        return entry;
+    // Only a miss looks further, and only at keys written with an escape.
+    for (auto it = resources.Entries().cbegin(); it != resources.Entries().cend(); ++it) {
+        if (it.key().contains(QLatin1Char('#')) && PdfDecodeName(it.key()) == key)
+            return it.value();
+    }
+    return nullptr;
+}
+
 QString PdfDecodedNameOf(const PdfObject* object)
 {
     return object && object->Kind() == PdfObject::KindName
@@ -69,7 +83,7 @@ double PdfNumberOf(const PdfObject* object)
 
 int PdfColorComponent(double value)
 {
-    return std::clamp(truncateToInt(value * 255), 0, 255);
+    return std::clamp(roundHalfUp(value * 255), 0, 255);
 }
 
 bool PdfIsPresent(const PdfObject* object)

@@ -15,6 +15,7 @@
 #include "PdfParser.h"
 #include "PdfReportError.h"
 #include "PdfStream.h"
+#include "PdfValues.h"
 #include "Rounding.h"
 
 #include <QPainter>
@@ -107,7 +108,7 @@ bool QPDFImage::Read(PdfDictionary* xobjects, PdfParser* reader, PdfColorSpaceRe
         PdfReportError(0, "loadImage :  XObject is NULL");
         return false;
     }
-    PdfObjectHolder stream(resolve(reader, xobjects->GetKey(QString::fromLatin1(name))));
+    PdfObjectHolder stream(resolve(reader, PdfResourceEntry(*xobjects, name)));
     if (stream.kind() != PdfObject::KindStream) {
         PdfReportError(0, QStringLiteral("loadImage : img is NULL, image name = ") + QString::fromLatin1(name));
         return false;
@@ -394,7 +395,18 @@ bool QPDFImage::buildTrueColor()
     std::vector<uchar> levels(values.size());
     for (size_t i = 0; i < values.size(); ++i)
         levels[i] = uchar(channel(values[i]));
-    const bool direct = tabled && ((family == PdfColorSpace::Rgb && n == 3) || (family == PdfColorSpace::Gray && n == 1));
+    // A tint transform makes the samples something else than the working space's levels.
+    const bool tinted = m_colorSpace.Tint().IsValid();
+    const bool direct = tabled && !tinted
+        && ((family == PdfColorSpace::Rgb && n == 3) || (family == PdfColorSpace::Gray && n == 1));
+    // One component of up to 8 bits (a spot colour): each of its values converted once,
+    // so a tint transform runs at most 256 times, not once a pixel.
+    std::vector<QRgb> colorOfValue;
+    if (tabled && n == 1 && !direct) {
+        colorOfValue.resize(values.size());
+        for (size_t v = 0; v < values.size(); ++v)
+            colorOfValue[v] = m_colorSpace.ToRgb(&values[v]);
+    }
 
     std::vector<double> pixel(size_t(n) * size_t(s.width));
     for (int y = 0; y < s.height; ++y) {
@@ -423,6 +435,11 @@ bool QPDFImage::buildTrueColor()
             }
             continue;
         }
+        if (!colorOfValue.empty()) {
+            for (int x = 0; x < s.width; ++x)
+                out[x] = colorOfValue[size_t(sampleAt(row, x, s.bits))];
+            continue;
+        }
         for (int x = 0; x < s.width; ++x) {
             for (int c = 0; c < n; ++c) {
                 const int v = sampleAt(row, qint64(x) * n + c, s.bits);
@@ -430,7 +447,7 @@ bool QPDFImage::buildTrueColor()
                                                                   : decodedSample(s.decode, c, v, maxValue);
             }
         }
-        if (family == PdfColorSpace::Cmyk && n == 4) {
+        if (family == PdfColorSpace::Cmyk && n == 4 && !tinted) {
             ConvertCmykData(pixel.data(), out, s.width);
         } else {
             for (int x = 0; x < s.width; ++x)

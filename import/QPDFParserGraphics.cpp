@@ -3,7 +3,7 @@
 //
 // Colours: every space comes down to gray, RGB, CMYK, Lab or a palette over one of them
 // (PdfColorSpaceReader); the colour operators keep their operands as components and
-// convert them to 0-255 RGB at once, truncating as they always have and clamping only
+// convert them to 0-255 RGB at once, rounding to the nearest level and clamping only
 // where a QColor is made. Each page starts in DeviceGray. Colour operators and Do end the
 // pending text run first, so the glyphs before them keep their run's colour.
 //
@@ -27,6 +27,7 @@
 #include "PdfNumber.h"
 #include "PdfParser.h"
 #include "PdfReportError.h"
+#include "PdfValues.h"
 #include "QPDFImage.h"
 #include "Rounding.h"
 
@@ -91,13 +92,21 @@ void QPDFParser::ApplyColorSpace(PdfColorState& color, const PdfColorSpace& spac
     std::strncpy(color.spaceName.data(), space.WorkingName(), PdfColorState::kMaxSpaceName);
     color.componentCount = space.Components();
     color.palette = space.Palette();
+    color.tint = space.Tint();
 }
 
 void QPDFParser::ComputeColorRgb(PdfColorState& color)
 {
     const char* name = color.spaceName.data();
-    const auto& c = color.components;
-    const auto scaled = [](double v) { return PdfColorConverter::ScaleTruncated(v); };
+    // A tint transform turns the operands into the working space's components; one that
+    // fails leaves them as they are.
+    static_assert(PdfFunction::kMaxInputs == PdfColorState::kComponents && PdfFunction::kMaxOutputs == PdfColorState::kComponents);
+    std::array<double, PdfColorState::kComponents> operands {};
+    std::copy(color.components.cbegin(), color.components.cend(), operands.begin());
+    std::array<double, PdfColorState::kComponents> c = operands;
+    if (color.tint.IsValid() && !color.tint.Evaluate(operands.data(), color.componentCount, c.data()))
+        c = operands;
+    const auto scaled = [](double v) { return PdfColorConverter::ScaleRounded(v); };
     if (std::strcmp(name, "DeviceGray") == 0) {
         color.red = color.green = color.blue = scaled(c[0]);
     } else if (std::strcmp(name, "DeviceCMYK") == 0) {
@@ -172,7 +181,7 @@ void QPDFParser::SetColorSpace(int stroke)
         PdfReportError(0, "No ColorSpace in this page");
         return;
     }
-    const PdfObject* entry = spaces.as<PdfDictionary>()->GetKey(QString::fromLatin1(m_nameOperand));
+    const PdfObject* entry = PdfResourceEntry(*spaces.as<PdfDictionary>(), m_nameOperand);
     if (entry && entry->Kind() == PdfObject::KindName
         && SetColorSpaceName(target, static_cast<const PdfName*>(entry)->Text().toLatin1().constData()))
         return;
@@ -183,7 +192,7 @@ void QPDFParser::ParseColorSpaceArray(PdfDictionary* colorSpaces, int stroke)
 {
     // A space that cannot be reduced (Pattern, an unknown family) leaves the colour as it
     // was: drawing goes on in the previous colour.
-    const PdfColorSpace space = m_colorSpaces.Read(colorSpaces->GetKey(QString::fromLatin1(m_nameOperand)));
+    const PdfColorSpace space = m_colorSpaces.Read(PdfResourceEntry(*colorSpaces, m_nameOperand));
     if (space.IsValid())
         ApplyColorSpace(colorOf(stroke), space);
 }
@@ -195,7 +204,7 @@ void QPDFParser::pdf_run_gs()
     if (m_graphicsStateResources.kind() != PdfObject::KindDictionary || !m_reader)
         return;
     auto* states = m_graphicsStateResources.as<PdfDictionary>();
-    PdfObjectHolder holder(m_resourceCache.resolve(*m_reader, states->GetKey(QString::fromLatin1(m_nameOperand))));
+    PdfObjectHolder holder(m_resourceCache.resolve(*m_reader, PdfResourceEntry(*states, m_nameOperand)));
     if (holder.kind() != PdfObject::KindDictionary)
         return;
     PdfGraphicsState& state = m_states[size_t(m_stateIndex)];
@@ -460,18 +469,19 @@ void QPDFParser::pdf_run_Do()
 
 QRect QPDFParser::placementRect() const
 {
-    // The mapped unit square on the turned page, made one unit taller there (half a unit
-    // above and below, as poppler covers the rows an image touches) and whole.
+    // The mapped unit square on the turned page, made whole. Not a unit taller, as
+    // poppler draws it: the document saves a picture at its rectangle, so a taller one
+    // would grow by a unit with every save and reopen.
     const PdfRect r = MatrixMapRect(m_states[size_t(m_stateIndex)].ctm, PdfRect { { 0, 0, 1, 1 } });
     const double x1 = boundedCoordinate(r[0]);
     const double x2 = boundedCoordinate(r[2]);
     const double y1 = m_pageHeight - boundedCoordinate(r[3]);
     const double y2 = m_pageHeight - boundedCoordinate(r[1]);
     const QRectF box = RotateRect(QRectF(QPointF(x1, y1), QPointF(x2, y2)));
-    // Each edge rounds on its own, so none lies more than a unit from the square's.
+    // Each edge rounds on its own, so none lies more than half a unit from the square's.
     const int left = roundHalfUp(box.left());
-    const int top = roundHalfUp(box.top() - 0.5);
+    const int top = roundHalfUp(box.top());
     const int right = roundHalfUp(box.right());
-    const int bottom = roundHalfUp(box.bottom() + 0.5);
+    const int bottom = roundHalfUp(box.bottom());
     return QRect(left, top, std::max(1, right - left), std::max(1, bottom - top));
 }

@@ -24,6 +24,7 @@
 #include "PdfPageRotation.h"
 #include "PdfParser.h"
 #include "PdfReportError.h"
+#include "PdfValues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -117,8 +118,13 @@ void QPDFParser::pdf_run_Ts()
 
 void QPDFParser::pdf_run_Tm()
 {
-    endTextRun();
-    m_textMatrix = { { m_numbers[0], m_numbers[1], m_numbers[2], m_numbers[3], m_numbers[4], m_numbers[5] } };
+    ShowText();
+    // A matrix that only moves the text along its line, as writers that place every word
+    // or glyph with its own Tm do, keeps the run open like such a Td.
+    const PdfMatrix m { { m_numbers[0], m_numbers[1], m_numbers[2], m_numbers[3], m_numbers[4], m_numbers[5] } };
+    if (MatrixDiffers(m_textMatrix, m))
+        FlushTextRun();
+    m_textMatrix = m;
     m_textLineMatrix = m_textMatrix;
 }
 
@@ -126,7 +132,8 @@ void QPDFParser::moveTextLine(float tx, float ty)
 {
     m_textLineMatrix = MatrixConcat(MatrixTranslate(tx, ty), m_textLineMatrix);
     ShowText();
-    // A move along the line (e alone) keeps the run open.
+    // A move along the line (e alone when upright, in the line's direction when turned)
+    // keeps the run open.
     if (MatrixDiffers(m_textLineMatrix, m_textMatrix))
         FlushTextRun();
     m_textMatrix = m_textLineMatrix;
@@ -194,7 +201,7 @@ void QPDFParser::pdf_run_Tf()
     if (m_fontResources.kind() != PdfObject::KindDictionary)
         return;
     m_currentFontName = m_nameOperand;
-    PdfObject* entry = m_fontResources.as<PdfDictionary>()->GetKey(QString::fromLatin1(m_nameOperand));
+    PdfObject* entry = PdfResourceEntry(*m_fontResources.as<PdfDictionary>(), m_nameOperand);
     // A name the page lacks keeps the font and size as they are.
     if (entry && SelectFont(entry, m_nameOperand))
         currentState().fontSize = m_numbers[0];
@@ -255,7 +262,7 @@ void QPDFParser::SelectGraphicsStateFont()
         return;
     const QByteArray name = m_nameOperand;
     PdfObjectHolder parameters(m_resourceCache.resolve(
-        *m_reader, m_graphicsStateResources.as<PdfDictionary>()->GetKey(QString::fromLatin1(name))));
+        *m_reader, PdfResourceEntry(*m_graphicsStateResources.as<PdfDictionary>(), name)));
     if (parameters.kind() != PdfObject::KindDictionary)
         return;
     const PdfObject* value = parameters.as<PdfDictionary>()->GetKey(QStringLiteral("Font"));
@@ -325,8 +332,9 @@ void QPDFParser::ShowText()
         PdfReportError(0, QStringLiteral("error decode text"));
         return;
     }
-    // Off its line (a turned text advances in f): the next string starts a run.
-    if (m_textMatrix[5] != m_textLineMatrix[5])
+    // Off its line: the next string starts a run. Text advances along its line, turned
+    // or not, so only a text matrix the line does not hold gets here.
+    if (MatrixDiffers(m_textLineMatrix, m_textMatrix))
         FlushTextRun();
 }
 

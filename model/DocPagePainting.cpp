@@ -307,8 +307,11 @@ void DocPage::paintCropBox(QPainter& painter, double z)
 void DocPage::paintPath(QPainter& painter, const Shape& shape, const PaintOptions& options)
 {
     SmoothPainting smooth(painter, m_antialiasing);
+    // Every width scales with the zoom but 0, Qt's one-pixel line at any zoom: a file's
+    // lines are mostly a point wide or less, and kept unscaled they would shrink to
+    // hairlines on a page zoomed in or exported at a higher resolution.
     QPen pen = shape.pen();
-    if (pen.widthF() > 1)
+    if (pen.widthF() > 0)
         pen.setWidthF(pen.widthF() * options.zoom);
     painter.setBrush(shape.brush());
     painter.setPen(pen);

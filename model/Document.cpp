@@ -576,7 +576,9 @@ void Document::addTextRun(const PdfTextRun& run, int page)
     for (int i = 0; i < count; ++i) {
         const PdfTextGlyph& g = run.glyphs[size_t(i)];
         ids.append(m_fonts.glyphIdForRunGlyph(run.fontIndex, g.glyphIndex, text.at(i).unicode()));
-        positions.append(QPointF(float(g.x - box[0]), float(g.y - box[1])));
+        // From the rectangle's whole corner, not the box's: the glyph is painted and
+        // saved at that corner plus its position, so it stays where the run put it.
+        positions.append(QPointF(float(double(g.x) - rect.left()), float(double(g.y) - rect.top())));
     }
     Shape shape(Shape::Text, QColor(run.red, run.green, run.blue, 255), text, rect);
     shape.setFontSize(truncateToInt(run.fontSize));

@@ -90,6 +90,7 @@ struct ImportedRun
 {
     int page = 0;
     PdfTextRun run;
+    int imagesBefore = 0; // images handed to the document before this run
 
     QString text() const
     {
@@ -111,7 +112,9 @@ struct Import
     explicit Import(const QByteArray& bytes, const QString& directory = programDirectory())
     {
         builder.keepCalls = false;
-        builder.onTextRun = [this](const PdfTextRun& run, int page) { runs.append({ page, run }); };
+        builder.onTextRun = [this](const PdfTextRun& run, int page) {
+            runs.append({ page, run, builder.counts.images });
+        };
         parser.SetDocument(&builder);
         parser.programDirectory = directory;
         result = parser.OpenData(bytes, QString());

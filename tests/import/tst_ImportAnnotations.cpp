@@ -238,7 +238,7 @@ void tst_ImportAnnotations::properties_data()
     push.rolloverCaption = "Over";
     push.downCaption = "Down";
     push.fillColor = QColor(0, 0, 255);
-    push.borderColor = QColor(127, 127, 127);
+    push.borderColor = QColor(128, 128, 128);
     push.rotation = 90;
     QTest::newRow("push button H P and MK")
         << "/Subtype /Widget /FT /Btn /Ff 65536 /H /P /MK << /CA (Up) /RC (Over) /AC (Down) /BG [0 0 1] /BC [0.5] "
@@ -381,9 +381,12 @@ void tst_ImportAnnotations::colorArrays_data()
 {
     QTest::addColumn<QByteArray>("array");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("grey") << QByteArray("[0.5]") << "#ff7f7f7f";
-    QTest::newRow("RGB") << QByteArray("[1 0.5 0]") << "#ffff7f00";
-    QTest::newRow("CMYK") << QByteArray("[0 0.2 1 0.5]") << "cmyk(0,51,255,127)";
+    // Components go to the nearest level.
+    QTest::newRow("grey") << QByteArray("[0.5]") << "#ff808080";
+    QTest::newRow("RGB") << QByteArray("[1 0.5 0]") << "#ffff8000";
+    QTest::newRow("CMYK") << QByteArray("[0 0.2 1 0.5]") << "cmyk(0,51,255,128)";
+    QTest::newRow("a fraction just below a level") << QByteArray("[0.501960784 0.250980392 0.007843137]")
+                                                   << "#ff804002";
     QTest::newRow("empty: transparent") << QByteArray("[]") << "#00000000";
     QTest::newRow("two components") << QByteArray("[1 1]") << "#00000000";
     QTest::newRow("five components") << QByteArray("[1 1 1 1 1]") << "#00000000";

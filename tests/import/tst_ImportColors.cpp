@@ -54,10 +54,13 @@ void tst_ImportColors::colorOperators_data()
     QTest::addColumn<QByteArray>("space");
     QTest::addColumn<QVector<int>>("rgb");
     using V = QVector<int>;
-    QTest::newRow("g 0.5 truncates to 127") << QByteArray("0.5 g") << false << QByteArray("DeviceGray") << V { 127, 127, 127 };
+    QTest::newRow("g 0.5 rounds to 128") << QByteArray("0.5 g") << false << QByteArray("DeviceGray") << V { 128, 128, 128 };
+    // 128 / 255 as a writer gives it to nine digits, a hair below the level.
+    QTest::newRow("a fraction just below a level") << QByteArray("0.501960784 0.250980392 0.007843137 rg") << false
+                                                   << QByteArray("DeviceRGB") << V { 128, 64, 2 };
     QTest::newRow("RG") << QByteArray("1 0 0 RG") << true << QByteArray("DeviceRGB") << V { 255, 0, 0 };
     QTest::newRow("k, no ink") << QByteArray("0 0 0 0 k") << false << QByteArray("DeviceCMYK") << V { 255, 255, 255 };
-    QTest::newRow("K, cyan") << QByteArray("1 0 0 0 K") << true << QByteArray("DeviceCMYK") << V { 0, 172, 239 };
+    QTest::newRow("K, cyan") << QByteArray("1 0 0 0 K") << true << QByteArray("DeviceCMYK") << V { 0, 173, 239 };
     QTest::newRow("cs DeviceRGB then sc") << QByteArray("/DeviceRGB cs 0 0 1 sc") << false << QByteArray("DeviceRGB")
                                           << V { 0, 0, 255 };
     QTest::newRow("cs RGB abbreviated") << QByteArray("/RGB cs 0 0 1 sc") << false << QByteArray("DeviceRGB")
@@ -71,15 +74,15 @@ void tst_ImportColors::colorOperators_data()
         << QByteArray("0.2 0.4 0.6 rg /Pattern cs /P0 scn") << false << QByteArray("DeviceRGB") << V { 51, 102, 153 };
     QTest::newRow("numbers before a pattern name recompute in the previous space")
         << QByteArray("1 0 0 rg /Pattern cs 0.5 0.5 0.5 /P0 scn") << false << QByteArray("DeviceRGB")
-        << V { 127, 127, 127 };
+        << V { 128, 128, 128 };
     QTest::newRow("sc keeps the components it is not given")
-        << QByteArray("0.1 0.2 0.3 rg 0.9 sc") << false << QByteArray("DeviceRGB") << V { 229, 51, 76 };
+        << QByteArray("0.1 0.2 0.3 rg 0.9 sc") << false << QByteArray("DeviceRGB") << V { 229, 51, 77 };
     QTest::newRow("values above 1 stay unclamped in the state")
         << QByteArray("2 g") << false << QByteArray("DeviceGray") << V { 510, 510, 510 };
     QTest::newRow("Q returns to the saved colour") << QByteArray("1 g q 0 g Q") << false << QByteArray("DeviceGray")
                                                    << V { 255, 255, 255 };
     QTest::newRow("sc before any cs works in DeviceGray") << QByteArray("0.5 sc") << false << QByteArray("DeviceGray")
-                                                           << V { 127, 127, 127 };
+                                                           << V { 128, 128, 128 };
 }
 
 void tst_ImportColors::colorOperators()
@@ -117,7 +120,7 @@ void tst_ImportColors::colorSpaceResources_data()
     QTest::addColumn<QByteArray>("space");
     QTest::addColumn<QVector<int>>("rgb");
     using V = QVector<int>;
-    QTest::newRow("ICCBased N 4") << QByteArray("/Icc4 cs 1 0 0 0 sc") << QByteArray("DeviceCMYK") << V { 0, 172, 239 };
+    QTest::newRow("ICCBased N 4") << QByteArray("/Icc4 cs 1 0 0 0 sc") << QByteArray("DeviceCMYK") << V { 0, 173, 239 };
     QTest::newRow("ICCBased N 2 is RGB") << QByteArray("/Icc2 cs 0 1 0 sc") << QByteArray("DeviceRGB") << V { 0, 255, 0 };
     QTest::newRow("Indexed: the index picks its entry")
         << QByteArray("/Pal cs 1 sc") << QByteArray("Indexed") << V { 0, 255, 0 };
@@ -128,12 +131,23 @@ void tst_ImportColors::colorSpaceResources_data()
                                                       << V { 35, 31, 32 };
     QTest::newRow("a device name is never looked up")
         << QByteArray("/DeviceRGB cs 0 0 1 sc") << QByteArray("DeviceRGB") << V { 0, 0, 255 };
-    QTest::newRow("Separation tints its alternate's first component")
-        << QByteArray("/Spot cs 1 sc") << QByteArray("DeviceCMYK") << V { 0, 172, 239 };
+    QTest::newRow("Separation without a usable tint transform: the tint is the first ink")
+        << QByteArray("/Spot cs 1 sc") << QByteArray("DeviceCMYK") << V { 0, 173, 239 };
+    QTest::newRow("Separation through its tint transform")
+        << QByteArray("/SpotRgb cs 0.5 sc") << QByteArray("DeviceRGB") << V { 128, 128, 255 };
+    // ReportLab's spot black: t to CMYK (0, 0, 0, t).
+    QTest::newRow("Separation through a calculator")
+        << QByteArray("/Black cs 1 sc") << QByteArray("DeviceCMYK") << V { 35, 31, 32 };
+    QTest::newRow("DeviceN through its tint transform")
+        << QByteArray("/Inks cs 0.2 0.6 sc") << QByteArray("DeviceRGB") << V { 153, 51, 0 };
+    QTest::newRow("stroke colour through its tint transform")
+        << QByteArray("/SpotRgb CS 1 SC /DeviceGray cs") << QByteArray("DeviceGray") << V { 0, 0, 0 };
+    QTest::newRow("a name written with an escape")
+        << QByteArray("/Spot#20Rgb cs 1 sc") << QByteArray("DeviceRGB") << V { 0, 0, 255 };
     QTest::newRow("a missing name leaves the space")
-        << QByteArray("0.5 0.5 0.5 rg /Missing cs") << QByteArray("DeviceRGB") << V { 127, 127, 127 };
+        << QByteArray("0.5 0.5 0.5 rg /Missing cs") << QByteArray("DeviceRGB") << V { 128, 128, 128 };
     QTest::newRow("Pattern leaves the space") << QByteArray("0 0 1 rg /Pat cs 0.5 scn") << QByteArray("DeviceRGB")
-                                              << V { 127, 0, 255 };
+                                              << V { 128, 0, 255 };
 }
 
 void tst_ImportColors::colorSpaceResources()
@@ -145,10 +159,17 @@ void tst_ImportColors::colorSpaceResources()
     const QByteArray resources = "<< /ColorSpace << /Icc4 [/ICCBased 40 0 R] /Icc2 [/ICCBased 41 0 R] "
                                  "/Pal [/Indexed /DeviceRGB 2 <FF000000FF000000FF>] /PalRef 42 0 R "
                                  "/Named /DeviceCMYK /DeviceRGB [/ICCBased 40 0 R] "
-                                 "/Spot [/Separation /Spot /DeviceCMYK 0 0 R] /Pat [/Pattern] >> >>";
+                                 "/Spot [/Separation /Spot /DeviceCMYK 0 0 R] /Pat [/Pattern] "
+                                 "/SpotRgb 43 0 R /Spot#20Rgb 43 0 R /Black [/Separation /Black /DeviceCMYK 44 0 R] "
+                                 "/Inks [/DeviceN [/A /B] /DeviceRGB 45 0 R] >> >>";
     Import import(onePage(content, resources,
                           { stream(40, "/N 4", "profile"), stream(41, "/N 2", "profile"),
-                            plain(42, "[/Indexed /DeviceRGB 0 <FF0000>]") }));
+                            plain(42, "[/Indexed /DeviceRGB 0 <FF0000>]"),
+                            plain(43, "[/Separation /S /DeviceRGB << /FunctionType 2 /Domain [0 1] /C0 [1 1 1] /C1 [0 0 1] "
+                                      "/N 1 >>]"),
+                            stream(44, "/FunctionType 4 /Domain [0 1] /Range [0 1 0 1 0 1 0 1]",
+                                   "{0.0 exch 0.0 exch 0.0 exch 1.0 mul}"),
+                            stream(45, "/FunctionType 4 /Domain [0 1 0 1] /Range [0 1 0 1 0 1]", "{ exch 0 }") }));
     QCOMPARE(import.result, 0);
     const PdfColorState& fill = import.parser.CurrentGraphicsState().fillColor;
     QCOMPARE(spaceOf(fill), space);
@@ -255,7 +276,7 @@ void tst_ImportColors::eachPageStartsInDeviceGray()
     QCOMPARE(import.result, 0);
     QCOMPARE(import.builder.paths.size(), 2);
     const auto& second = import.builder.paths[1];
-    QCOMPARE(second.brush.color(), QColor(127, 127, 127));
+    QCOMPARE(second.brush.color(), QColor(128, 128, 128));
     QCOMPARE(second.pen.capStyle(), Qt::FlatCap);
     QCOMPARE(second.pen.joinStyle(), Qt::SvgMiterJoin);
     QCOMPARE(second.pen.style(), Qt::SolidLine);

@@ -184,6 +184,34 @@ void tst_ImportImages::pixelsMatchPdfimages_data()
     QTest::newRow("CMYK 8") << wh + "/ColorSpace /DeviceCMYK /BitsPerComponent 8" << samples(37, 23, 4, 8) << 1;
     QTest::newRow("ICCBased RGB") << wh + "/ColorSpace [/ICCBased 41 0 R] /BitsPerComponent 8"
                                   << samples(37, 23, 3, 8) << 0;
+    // Tints through their transforms: an exponential one into RGB, a calculator into
+    // CMYK, two inks of a DeviceN space, a palette over a spot colour.
+    QTest::newRow("Separation, exponential into RGB")
+        << wh + "/ColorSpace [/Separation /Spot /DeviceRGB << /FunctionType 2 /Domain [0 1] /C0 [1 1 1] "
+                "/C1 [0.2 0.4 0.9] /N 1 >>] /BitsPerComponent 8"
+        << samples(37, 23, 1, 8) << 1;
+    QTest::newRow("Separation, calculator into CMYK")
+        << wh + "/ColorSpace [/Separation /Spot /DeviceCMYK 42 0 R] /BitsPerComponent 8" << samples(37, 23, 1, 8) << 1;
+    QTest::newRow("DeviceN, two inks into RGB")
+        << wh + "/ColorSpace [/DeviceN [/A /B] /DeviceRGB 43 0 R] /BitsPerComponent 8" << samples(37, 23, 2, 8) << 1;
+    // A tint transform into a space of as many components as the image has: the samples
+    // are no gray or RGB levels, nor CMYK inks, until they went through it.
+    // (One component goes through a table of its colours, with a soft mask too.)
+    QTest::newRow("Separation, calculator into gray")
+        << wh + "/ColorSpace [/Separation /Spot /DeviceGray 44 0 R] /BitsPerComponent 8" << samples(37, 23, 1, 8) << 1;
+    QTest::newRow("Separation, calculator into gray, soft mask")
+        << wh + "/ColorSpace [/Separation /Spot /DeviceGray 44 0 R] /BitsPerComponent 8 /SMask 47 0 R"
+        << samples(37, 23, 1, 8) << 1;
+    QTest::newRow("DeviceN, three inks into RGB")
+        << wh + "/ColorSpace [/DeviceN [/A /B /C] /DeviceRGB 45 0 R] /BitsPerComponent 8" << samples(37, 23, 3, 8)
+        << 1;
+    QTest::newRow("DeviceN, four inks into CMYK")
+        << wh + "/ColorSpace [/DeviceN [/A /B /C /D] /DeviceCMYK 46 0 R] /BitsPerComponent 8"
+        << samples(37, 23, 4, 8) << 1;
+    QTest::newRow("Indexed over a spot colour")
+        << wh + "/ColorSpace [/Indexed [/Separation /Spot /DeviceRGB << /FunctionType 2 /Domain [0 1] "
+                "/C0 [1 1 1] /C1 [1 0 0] /N 1 >>] 3 <00407fff>] /BitsPerComponent 2"
+        << samples(37, 23, 1, 2) << 1;
     QTest::newRow("DCT RGB") << QByteArray("/Width 21 /Height 13 /ColorSpace /DeviceRGB /BitsPerComponent 8 "
                                            "/Filter /DCTDecode")
                              << fixture("decoders/dct-rgb.jpg") << 0;
@@ -219,7 +247,19 @@ void tst_ImportImages::pixelsMatchPdfimages()
     QFETCH(QByteArray, data);
     QFETCH(int, tolerance);
     QVERIFY(!data.isEmpty());
-    const QByteArray pdf = imageFile("100 0 0 50 20 30", entries, data, { stream(41, "/N 3", "not a profile") });
+    const QByteArray pdf = imageFile("100 0 0 50 20 30", entries, data,
+                                     { stream(41, "/N 3", "not a profile"),
+                                       stream(42, "/FunctionType 4 /Domain [0 1] /Range [0 1 0 1 0 1 0 1]",
+                                              "{ dup 0.91 mul exch dup 0.43 mul exch 0.0 exch pop 0.0 }"),
+                                       stream(43, "/FunctionType 4 /Domain [0 1 0 1] /Range [0 1 0 1 0 1]",
+                                              "{ 2 copy add 2 div 3 1 roll exch }"),
+                                       stream(44, "/FunctionType 4 /Domain [0 1] /Range [0 1]", "{ 1 exch sub }"),
+                                       stream(45, "/FunctionType 4 /Domain [0 1 0 1 0 1] /Range [0 1 0 1 0 1]",
+                                              "{ 3 1 roll }"),
+                                       stream(46, "/FunctionType 4 /Domain [0 1 0 1 0 1 0 1] /Range [0 1 0 1 0 1 0 1]",
+                                              "{ 4 1 roll }"),
+                                       stream(47, "/Width 37 /Height 23 /ColorSpace /DeviceGray /BitsPerComponent 8",
+                                              QByteArray(37 * 23, '\x80')) });
     const QVector<QImage> reference = pdfimages(pdf);
     if (reference.isEmpty())
         QSKIP("pdfimages is not installed");
@@ -461,13 +501,14 @@ void tst_ImportImages::placementRectangle_data()
     QTest::addColumn<QByteArray>("ctm");
     QTest::addColumn<QRect>("rect");
     QTest::addColumn<bool>("mirrored");
-    // The mapped unit square, one unit taller: half a unit above and below.
-    QTest::newRow("100 x 50 at 20 30") << QByteArray("100 0 0 50 20 30") << QRect(20, 720, 100, 51) << false;
-    QTest::newRow("mirrored: the same rectangle") << QByteArray("100 0 0 -50 20 80") << QRect(20, 720, 100, 51)
+    // The mapped unit square, as it is: a picture saved at its rectangle comes back the
+    // same size.
+    QTest::newRow("100 x 50 at 20 30") << QByteArray("100 0 0 50 20 30") << QRect(20, 720, 100, 50) << false;
+    QTest::newRow("mirrored: the same rectangle") << QByteArray("100 0 0 -50 20 80") << QRect(20, 720, 100, 50)
                                                   << true;
-    // Edges round half up each: x 0.5 to 11, top 789.25, bottom 800.25.
-    QTest::newRow("fractions") << QByteArray("10.5 0 0 10 0.5 0.25") << QRect(1, 789, 10, 11) << false;
-    QTest::newRow("a square under a unit still covers one") << QByteArray("0.2 0 0 0.2 5 5") << QRect(5, 794, 1, 2)
+    // Edges round half up each: x 0.5 to 11, top 789.75, bottom 799.75.
+    QTest::newRow("fractions") << QByteArray("10.5 0 0 10 0.5 0.25") << QRect(1, 790, 10, 10) << false;
+    QTest::newRow("a square under a unit still covers one") << QByteArray("0.2 0 0 0.2 5 5") << QRect(5, 795, 1, 1)
                                                              << false;
 }
 

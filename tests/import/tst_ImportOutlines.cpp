@@ -167,9 +167,9 @@ void tst_ImportOutlines::itemTargets_data()
     QTest::newRow("GoTo to a missing name: page -1 stays")
         << QByteArray("/Title (a) /A << /S /GoTo /D (nothing) >>") << bookmark("a", -1, { goTo(0, -1, 0, 0, 0) });
     QTest::newRow("colour and style") << QByteArray("/Title (a) /C [1 0.5 0.25] /F 3")
-                                      << bookmark("a", -1, {}, 3, 255, 127, 63);
+                                      << bookmark("a", -1, {}, 3, 255, 128, 64);
     QTest::newRow("colour clamped") << QByteArray("/Title (a) /C [2 -1 0.999] /F 2")
-                                    << bookmark("a", -1, {}, 2, 255, 0, 254);
+                                    << bookmark("a", -1, {}, 2, 255, 0, 255);
     QTest::newRow("colour of two components is none") << QByteArray("/Title (a) /C [1 1] /F 1")
                                                       << bookmark("a", -1, {}, 1);
     QTest::newRow("colour by reference") << QByteArray("/Title (a) /C 30 0 R") << bookmark("a", -1, {}, 0, 0, 255, 0);

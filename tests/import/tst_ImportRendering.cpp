@@ -1,15 +1,22 @@
-// The import as a reader sees it: graphics.pdf (paths, alpha and images of every kind on
-// pages rotated by 0, 90, 180 and 270; tests/data/graphics/make-fixtures.py) imported into
-// a real document and each page rendered at 72 dpi, against pdftoppm at the same
-// resolution. Each page's mean difference per channel stays under 0.012 of full scale
-// (pdftoppm and mutool differ by about that much on it, all of it their CMYK conversion;
-// an image left unturned or a page turned off itself costs several times more), and every
-// image reaches the document. The renders are left in the build tree for a look. An
-// opened page shows none of its objects picked.
+// The import as a reader sees it: committed fixtures imported into a real document and
+// each page rendered at 72 dpi, against pdftoppm at the same resolution. Two measures:
+// the mean difference per channel over the page, and the difference over the ink the two
+// renders hold between them (text covers little of a page, so a glyph drawn wrong or in
+// the wrong place hardly moves the mean but costs most of the ink; two rasterisers'
+// edges cost 0.05 to 0.2 of it). The renders are left in the build tree for a look.
+//
+// graphics.pdf holds paths, alpha and images of every kind on pages rotated by 0, 90,
+// 180 and 270 (tests/data/graphics/make-fixtures.py): each page stays under 0.012
+// (pdftoppm and mutool differ by about that much on it, all of it their CMYK
+// conversion; an image left unturned or a page turned off itself costs several times
+// more), and every image reaches the document. The text fixtures (tests/data/text) hold
+// every font kind, and text scaled, flipped and turned by the CTM, the text matrix and
+// the page's /Rotate. An opened page shows none of its objects picked.
 
 #include "DocPage.h"
 #include "Document.h"
 #include "PagePictures.h"
+#include "ProgramDirectory.h"
 #include "QPDFParser.h"
 #include "RecordingDocumentBuilder.h"
 #include "TestData.h"
@@ -23,22 +30,29 @@
 
 namespace {
 
-constexpr double kMaxMeanDifference = 0.012;
-constexpr int kImagesPerPage = 18;
+struct Difference
+{
+    double mean = 0;     // per channel, of full scale
+    double ofInk = 0;    // the differences over the ink of both renders
+};
 
-double meanDifference(const QImage& a, const QImage& b)
+Difference difference(const QImage& a, const QImage& b)
 {
     const QImage x = a.convertToFormat(QImage::Format_RGB32);
     const QImage y = b.convertToFormat(QImage::Format_RGB32);
     qint64 total = 0;
+    qint64 ink = 0;
     for (int row = 0; row < x.height(); ++row) {
         const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
         const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
-        for (int col = 0; col < x.width(); ++col)
+        for (int col = 0; col < x.width(); ++col) {
             total += std::abs(qRed(p[col]) - qRed(q[col])) + std::abs(qGreen(p[col]) - qGreen(q[col]))
                 + std::abs(qBlue(p[col]) - qBlue(q[col]));
+            ink += 6 * 255 - qRed(p[col]) - qGreen(p[col]) - qBlue(p[col]) - qRed(q[col]) - qGreen(q[col])
+                - qBlue(q[col]);
+        }
     }
-    return double(total) / (double(x.width()) * x.height() * 3 * 255);
+    return { double(total) / (double(x.width()) * x.height() * 3 * 255), double(total) / std::max<qint64>(1, ink) };
 }
 
 } // namespace
@@ -48,19 +62,38 @@ class tst_ImportRendering : public QObject
     Q_OBJECT
 
 private slots:
+    void pagesLookAsPdftoppmShowsThem_data();
     void pagesLookAsPdftoppmShowsThem();
     void openedPagesShowNothingPicked();
 };
 
+void tst_ImportRendering::pagesLookAsPdftoppmShowsThem_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<int>("images");
+    QTest::addColumn<double>("maxMean");
+    QTest::addColumn<double>("maxOfInk");
+    QTest::newRow("graphics") << "graphics/graphics.pdf" << 4 << 4 * 18 << 0.012 << 1.0;
+    QTest::newRow("text turned every way") << "text/geometry.pdf" << 5 << 0 << 0.012 << 0.3;
+    QTest::newRow("every font kind") << "text/fonts.pdf" << 7 << 0 << 0.012 << 0.3;
+    QTest::newRow("cairo's fonts") << "text/cairo-fonts.pdf" << 2 << 0 << 0.012 << 0.3;
+}
+
 void tst_ImportRendering::pagesLookAsPdftoppmShowsThem()
 {
-    const QString file = TestData::path("graphics/graphics.pdf");
+    QFETCH(QString, file);
+    QFETCH(int, pages);
+    QFETCH(int, images);
+    QFETCH(double, maxMean);
+    QFETCH(double, maxOfInk);
     const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
     if (pdftoppm.isEmpty())
         QSKIP("pdftoppm is not installed");
+    const QString path = TestData::path(file);
     QTemporaryDir dir;
     QProcess process;
-    process.start(pdftoppm, { "-r", "72", file, dir.filePath("page") });
+    process.start(pdftoppm, { "-r", "72", path, dir.filePath("page") });
     QVERIFY(process.waitForFinished(60000) && process.exitCode() == 0);
 
     Document document(nullptr, 450, 600);
@@ -68,23 +101,27 @@ void tst_ImportRendering::pagesLookAsPdftoppmShowsThem()
     builder.keepCalls = false;
     QPDFParser parser;
     parser.SetDocument(&builder);
-    QCOMPARE(parser.Open(file, QString()), 0);
+    parser.programDirectory = programDirectory(); // the substitute fonts
+    QCOMPARE(parser.Open(path, QString()), 0);
     parser.LoadRemainingPages();
-    QCOMPARE(document.pageCount(), 4);
-    QCOMPARE(builder.counts.images, 4 * kImagesPerPage);
+    QCOMPARE(document.pageCount(), pages);
+    QCOMPARE(builder.counts.images, images);
 
     const QString shots = QStringLiteral(TEST_BUILD_DIR "/screenshots/import");
     QDir().mkpath(shots);
+    const QString name = QFileInfo(file).completeBaseName();
+    const int digits = QString::number(pages).size();
     for (int i = 0; i < document.pageCount(); ++i) {
         QImage ours;
         document.page(i)->renderForExport(ours, 1.0);
-        const QImage reference(dir.filePath(QStringLiteral("page-%1.ppm").arg(i + 1)));
+        // pdftoppm numbers its pages with as many digits as the last one has.
+        const QImage reference(dir.filePath(QStringLiteral("page-%1.ppm").arg(i + 1, digits, 10, QChar('0'))));
         QVERIFY(!reference.isNull());
         QCOMPARE(ours.size(), reference.size());
-        ours.save(QStringLiteral("%1/graphics-page-%2.png").arg(shots).arg(i + 1));
-        const double difference = meanDifference(ours, reference);
-        QVERIFY2(difference <= kMaxMeanDifference,
-                 qPrintable(QStringLiteral("page %1 differs by %2").arg(i + 1).arg(difference)));
+        ours.save(QStringLiteral("%1/%2-page-%3.png").arg(shots, name).arg(i + 1));
+        const Difference d = difference(ours, reference);
+        QVERIFY2(d.mean <= maxMean && d.ofInk <= maxOfInk,
+                 qPrintable(QStringLiteral("page %1 differs by %2 (%3 of the ink)").arg(i + 1).arg(d.mean).arg(d.ofInk)));
     }
 }
 

@@ -17,10 +17,10 @@ Q_DECLARE_METATYPE(PdfColorSpace::Family)
 
 namespace {
 
-QVector<int> truncatedRgb(const double rgb[3])
+QVector<int> rgb255(const double rgb[3])
 {
-    return { PdfColorConverter::ScaleTruncated(rgb[0]), PdfColorConverter::ScaleTruncated(rgb[1]),
-             PdfColorConverter::ScaleTruncated(rgb[2]) };
+    return { PdfColorConverter::ScaleRounded(rgb[0]), PdfColorConverter::ScaleRounded(rgb[1]),
+             PdfColorConverter::ScaleRounded(rgb[2]) };
 }
 
 // A file whose object 3 is an array of the colour space under test (so a space given by
@@ -71,10 +71,11 @@ void tst_PdfColorSpace::cmykBlend_data()
     QTest::addColumn<QVector<int>>("rgb");
     QTest::newRow("no ink is white") << QVector<double> { 0, 0, 0, 0 } << QVector<int> { 255, 255, 255 };
     QTest::newRow("every ink is black") << QVector<double> { 1, 1, 1, 1 } << QVector<int> { 0, 0, 0 };
-    QTest::newRow("cyan") << QVector<double> { 1, 0, 0, 0 } << QVector<int> { 0, 172, 239 };
+    // As pdfimages shows a DCT image of pure cyan: 0.6784 x 255 is 172.99.
+    QTest::newRow("cyan") << QVector<double> { 1, 0, 0, 0 } << QVector<int> { 0, 173, 239 };
     QTest::newRow("black ink") << QVector<double> { 0, 0, 0, 1 } << QVector<int> { 35, 31, 32 };
-    QTest::newRow("half cyan") << QVector<double> { 0.5, 0, 0, 0 } << QVector<int> { 127, 213, 247 };
-    QTest::newRow("four inks blended") << QVector<double> { 0.2, 0.4, 0.6, 0.1 } << QVector<int> { 184, 135, 89 };
+    QTest::newRow("half cyan") << QVector<double> { 0.5, 0, 0, 0 } << QVector<int> { 128, 214, 247 };
+    QTest::newRow("four inks blended") << QVector<double> { 0.2, 0.4, 0.6, 0.1 } << QVector<int> { 185, 135, 89 };
 }
 
 void tst_PdfColorSpace::cmykBlend()
@@ -83,7 +84,7 @@ void tst_PdfColorSpace::cmykBlend()
     QFETCH(QVector<int>, rgb);
     double out[3];
     PdfColorConverter::CmykToRgb(cmyk[0], cmyk[1], cmyk[2], cmyk[3], out);
-    QCOMPARE(truncatedRgb(out), rgb);
+    QCOMPARE(rgb255(out), rgb);
 }
 
 void tst_PdfColorSpace::lab_data()
@@ -94,7 +95,7 @@ void tst_PdfColorSpace::lab_data()
     QTest::newRow("L 100 is white") << QVector<double> { 100, 0, 0 } << QVector<int> { 255, 255, 255 };
     QTest::newRow("L 0 is black") << QVector<double> { 0, 0, 0 } << QVector<int> { 0, 0, 0 };
     // Far outside the gamut every channel is clamped before its root is taken.
-    QTest::newRow("out of gamut clamps") << QVector<double> { 50, 200, -200 } << QVector<int> { 199, 0, 255 };
+    QTest::newRow("out of gamut clamps") << QVector<double> { 50, 200, -200 } << QVector<int> { 200, 0, 255 };
 }
 
 void tst_PdfColorSpace::lab()
@@ -103,7 +104,7 @@ void tst_PdfColorSpace::lab()
     QFETCH(QVector<int>, rgb);
     double out[3];
     PdfColorConverter::LabToRgb(lab[0], lab[1], lab[2], out);
-    QCOMPARE(truncatedRgb(out), rgb);
+    QCOMPARE(rgb255(out), rgb);
 }
 
 void tst_PdfColorSpace::names_data()
@@ -135,8 +136,8 @@ void tst_PdfColorSpace::names()
 
 void tst_PdfColorSpace::samplesAndDefaultDecode()
 {
-    // Samples round to the nearest level (0.5 of gray is 128, where the colour
-    // operators truncate to 127) and out-of-range values clamp.
+    // Samples round to the nearest level, as the colour operators do (0.5 of gray is
+    // 128), and out-of-range values clamp.
     const double half = 0.5;
     QCOMPARE(PdfColorSpace(PdfColorSpace::Gray).ToRgb(&half), qRgb(128, 128, 128));
     const double over[3] = { 1.5, -0.5, 0.2 };

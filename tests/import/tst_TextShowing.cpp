@@ -59,6 +59,8 @@ class tst_TextShowing : public QObject
 private slots:
     void runsOfTextOperators_data();
     void runsOfTextOperators();
+    void runsBetweenColoursAndImages_data();
+    void runsBetweenColoursAndImages();
     void glyphOriginsAndSizes_data();
     void glyphOriginsAndSizes();
     void runMatrix_data();
@@ -91,7 +93,22 @@ void tst_TextShowing::runsOfTextOperators_data()
     QTest::newRow("colour space operator") << text("(A) Tj /DeviceRGB cs (B) Tj") << "A|B";
     QTest::newRow("character spacing") << text("(A) Tj 2 Tc (B) Tj") << "A|B";
     QTest::newRow("font selection") << text("(A) Tj /F1 12 Tf (B) Tj") << "A|B";
-    QTest::newRow("text matrix") << text("(A) Tj 1 0 0 1 300 700 Tm (B) Tj") << "A|B";
+    QTest::newRow("text matrix to another line") << text("(A) Tj 1 0 0 1 100 650 Tm (B) Tj") << "A|B";
+    QTest::newRow("text matrix along the line") << text("(A) Tj 1 0 0 1 300 700 Tm (B) Tj") << "AB";
+    QTest::newRow("text matrix turning") << text("(A) Tj 0 1 -1 0 300 700 Tm (B) Tj") << "A|B";
+    // A line turned by 30 degrees: its strings, Td along it and a Tm further along it
+    // keep one run; a Td across it ends the run.
+    QTest::newRow("turned line: strings") << QByteArray("BT /F1 12 Tf 0.866 0.5 -0.5 0.866 100 100 Tm (A) Tj (B) Tj ET")
+                                          << "AB";
+    QTest::newRow("turned line: TJ") << QByteArray("BT /F1 12 Tf 0.866 0.5 -0.5 0.866 100 100 Tm [(A) -200 (B)] TJ ET")
+                                     << "AB";
+    QTest::newRow("turned line: Td along it")
+        << QByteArray("BT /F1 12 Tf 0.866 0.5 -0.5 0.866 100 100 Tm (A) Tj 40 0 Td (B) Tj ET") << "AB";
+    QTest::newRow("turned line: Tm along it")
+        << QByteArray("BT /F1 12 Tf 0.866 0.5 -0.5 0.866 100 100 Tm (A) Tj 0.866 0.5 -0.5 0.866 134.64 120 Tm (B) Tj ET")
+        << "AB";
+    QTest::newRow("turned line: Td across it")
+        << QByteArray("BT /F1 12 Tf 0.866 0.5 -0.5 0.866 100 100 Tm (A) Tj 0 -14 Td (B) Tj ET") << "A|B";
     QTest::newRow("TJ array") << text("[(A) -100 (B) 50 (C)] TJ") << "ABC";
     QTest::newRow("T* moves down") << text("14 TL (A) Tj T* (B) Tj") << "A|B";
     QTest::newRow("single quote starts the next line") << text("14 TL (A) Tj (B) ' (C) Tj") << "A|B|C";
@@ -124,6 +141,50 @@ void tst_TextShowing::runsOfTextOperators()
         QCOMPARE(r.run.glyphCount, int(r.run.glyphs.size()));
         QVERIFY(r.run.fontIndex >= 0);
     }
+}
+
+void tst_TextShowing::runsBetweenColoursAndImages_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("sequence"); // runs with their colours, and images, in order
+    QTest::newRow("Do ends the run, the image lies between")
+        << text("(A) Tj /Im1 Do (B) Tj") << "A #000000|image|B #000000";
+    QTest::newRow("Q restoring the colour ends the run")
+        << text("(A) Tj q 1 0 0 rg (B) Tj Q (C) Tj") << "A #000000|B #ff0000|C #000000";
+    QTest::newRow("Q keeping the colour keeps the run") << text("1 0 0 rg q (A) Tj Q (B) Tj") << "AB #ff0000";
+    QTest::newRow("Q restoring a colour space ends the run")
+        << text("(A) Tj q /DeviceCMYK cs 0 0 0 1 sc (B) Tj Q (C) Tj") << "A #000000|B #231f20|C #000000";
+    QTest::newRow("Q undoing a turn ends the run")
+        << text("q 0 1 -1 0 0 0 cm (A) Tj Q (B) Tj") << "A #000000|B #000000";
+    QTest::newRow("CMYK fill") << text("1 0 0 0 k (A) Tj") << "A #00adef";
+    QTest::newRow("Indexed fill picks its entry") << text("/Pal cs 1 sc (A) Tj") << "A #00ff00";
+    QTest::newRow("a stroke colour operator ends the run too") << text("(A) Tj 1 0 0 RG (B) Tj")
+                                                               << "A #000000|B #000000";
+}
+
+// Colour operators and Do end a run before they act, so the glyphs before them keep their
+// colour and an image shown between two strings lies between their runs; Q ends a run
+// whose colour, size or turn it changes. The colours are those the colour spaces make.
+void tst_TextShowing::runsBetweenColoursAndImages()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, sequence);
+    const QByteArray resources = "/XObject << /Im1 100 0 R >> /ColorSpace << /Pal [/Indexed /DeviceRGB 1 <FF000000FF00>] >>";
+    Import import(document({ { content, {} } }, resources, {},
+                           { { 100, { "/Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray "
+                                      "/BitsPerComponent 8",
+                                      QByteArray(1, '\x80') } } }));
+    QCOMPARE(import.result, 0);
+    QStringList got;
+    int images = 0;
+    for (const ImportedRun& r : import.runs) {
+        for (; images < r.imagesBefore; ++images)
+            got << QStringLiteral("image");
+        got << r.text() + ' ' + QColor(r.run.red, r.run.green, r.run.blue).name();
+    }
+    for (; images < import.builder.counts.images; ++images)
+        got << QStringLiteral("image");
+    QCOMPARE(got.join('|'), sequence);
 }
 
 void tst_TextShowing::glyphOriginsAndSizes_data()

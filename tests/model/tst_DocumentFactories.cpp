@@ -209,8 +209,9 @@ void tst_DocumentFactories::addTextRunGeometry()
     QCOMPARE(s.fontSize(), 11.0);
     QCOMPARE(s.color(), QColor(10, 20, 30, 255));
     QCOMPARE(s.matrix(), (Shape::Matrix { { 2, 0, 0, 2, 5, 6 } }));
+    // Positions count from the rectangle's corner: corner + position is the run's origin.
     QCOMPARE(s.glyphPositions(),
-             (QVector<QPointF> { QPointF(12.5f - 10.4f, 31 - 20.5f), QPointF(22.5f - 10.4f, 31 - 20.5f) }));
+             (QVector<QPointF> { QPointF(12.5f - 10, 31 - 21), QPointF(22.5f - 10, 31 - 21) }));
     QCOMPARE(s.face(), doc.fonts().at(0).face);
     QCOMPARE(s.text(), QStringLiteral("Hi"));
 }

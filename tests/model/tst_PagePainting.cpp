@@ -205,18 +205,20 @@ void tst_PagePainting::wholePageCropDrawsNothing()
 
 void tst_PagePainting::pathPenScalesWithZoom_data()
 {
-    QTest::addColumn<int>("penWidth");
+    QTest::addColumn<double>("penWidth");
     QTest::addColumn<double>("zoom");
     QTest::addColumn<int>("stroke");
 
-    QTest::newRow("width 3 at zoom 2") << 3 << 2.0 << 6;
-    QTest::newRow("width 3 at zoom 1") << 3 << 1.0 << 3;
-    QTest::newRow("width 1 at zoom 2") << 1 << 2.0 << 1;
+    QTest::newRow("width 3 at zoom 2") << 3.0 << 2.0 << 6;
+    QTest::newRow("width 3 at zoom 1") << 3.0 << 1.0 << 3;
+    QTest::newRow("width 1 at zoom 2") << 1.0 << 2.0 << 2;
+    QTest::newRow("width 0.5 at zoom 4") << 0.5 << 4.0 << 2;
+    QTest::newRow("width 0, a hairline, at zoom 3") << 0.0 << 3.0 << 1;
 }
 
 void tst_PagePainting::pathPenScalesWithZoom()
 {
-    QFETCH(int, penWidth);
+    QFETCH(double, penWidth);
     QFETCH(double, zoom);
     QFETCH(int, stroke);
     DocPage page(nullptr, 100, 100);
@@ -227,7 +229,7 @@ void tst_PagePainting::pathPenScalesWithZoom()
     line.lineTo(90, 40);
     Shape path(Shape::Path, QColor(), QString(), QRect(0, 0, 100, 100));
     path.setPath(line);
-    path.setPen(QPen(Qt::black, penWidth));
+    path.setPen(QPen(QBrush(Qt::black), penWidth));
     page.addShape(path);
     page.setZoom(zoom, false);
     QImage image(page.size(), QImage::Format_RGB32);

@@ -4,8 +4,8 @@ every content operator, inline images, operand arrays and dictionaries, shared a
 inherited resources, odd page boxes and rotations, and whose documents hold outlines,
 named destinations, actions, links and form fields; and one small file per image filter
 (Flate with a PNG predictor, LZW, ASCIIHex and ASCII85, an unsupported RunLength, DCT,
-JPX, CCITT), one of masks and sample layouts, and one of colour spaces, extended states
-and paths on turned pages. Run it here: python3 make-seeds.py"""
+JPX, CCITT), one of masks and sample layouts, one of colour spaces, extended states
+and paths on turned pages, and one of tint transforms. Run it here: python3 make-seeds.py"""
 
 import base64
 import os
@@ -262,4 +262,35 @@ write_small("seed-graphics.pdf", pdf({
     10: b"<< /ca 11 0 R /D 12 0 R >>",
     11: b"0.25",
     12: b"[[2 2] 1]",
+}))
+
+# Separation and DeviceN spaces through each kind of tint transform (sampled, exponential,
+# stitching, calculator, an array of functions), for the colour operators and images.
+TINTS = b"""/S0 cs 0.5 sc 0 0 50 50 re f /S2 cs 1 sc 50 0 50 50 re f /S3 CS 0.7 SC 0 0 m 100 100 l S
+/S4 cs 0.2 sc 100 0 50 50 re f /N4 cs 0.1 0.9 sc 150 0 50 50 re f /Arr cs 0.4 sc 200 0 50 50 re f
+q 40 0 0 30 10 60 cm /Im1 Do Q q 40 0 0 30 60 60 cm /Im2 Do Q
+"""
+
+CALCULATOR = b"{ dup 0.5 gt { 1 exch sub } { 2 mul } ifelse dup 0.3 mul exch 0 exch 3 1 roll 0 }"
+
+write_small("seed-tints.pdf", pdf({
+    1: b"<< /Type /Catalog /Pages 2 0 R >>",
+    2: b"<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 300 100] >>",
+    3: b"<< /Type /Page /Parent 2 0 R /Contents 4 0 R /Resources 5 0 R >>",
+    4: (b"", TINTS),
+    5: b"<< /ColorSpace << /S0 [/Separation /A /DeviceRGB 6 0 R] /S2 [/Separation /B /DeviceCMYK 7 0 R] "
+       b"/S3 [/Separation /C /DeviceGray 8 0 R] /S4 [/Separation /D /DeviceCMYK 9 0 R] "
+       b"/N4 [/DeviceN [/E /F] /DeviceRGB 10 0 R] /Arr [/Separation /G /DeviceRGB [7 0 R 11 0 R 11 0 R]] >> "
+       b"/XObject << /Im1 12 0 R /Im2 13 0 R >> >>",
+    6: (b"/FunctionType 0 /Domain [0 1] /Range [0 1 0 1 0 1] /Size [3] /BitsPerSample 8", bytes(range(0, 255, 28))),
+    7: b"<< /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 2 >>",
+    8: b"<< /FunctionType 3 /Domain [0 1] /Functions [7 0 R 11 0 R] /Bounds [0.5] /Encode [0 1 1 0] >>",
+    9: (b"/FunctionType 4 /Domain [0 1] /Range [0 1 0 1 0 1 0 1]", CALCULATOR),
+    10: (b"/FunctionType 4 /Domain [0 1 0 1] /Range [0 1 0 1 0 1]", b"{ 2 copy add 2 div 3 1 roll exch }"),
+    11: b"<< /FunctionType 2 /Domain [0 1] /C0 [1] /C1 [0] /N 1 >>",
+    12: (b"/Type /XObject /Subtype /Image /Width 8 /Height 6 /ColorSpace [/Separation /A /DeviceRGB 6 0 R] "
+         b"/BitsPerComponent 8", gray),
+    # A calculator that is no stream: the image's inks stand for the alternate's.
+    13: (b"/Type /XObject /Subtype /Image /Width 8 /Height 6 /ColorSpace [/DeviceN [/E /F /G] /DeviceRGB "
+         b"<< /FunctionType 4 /Domain [0 1 0 1 0 1] /Range [0 1 0 1 0 1] >>] /BitsPerComponent 8", rgb),
 }))

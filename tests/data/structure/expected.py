@@ -196,7 +196,7 @@ def read_actions(d, actions):
 
 
 def component(v):
-    return max(0, min(255, trunc(number(v) * 255)))
+    return max(0, min(255, math.floor(number(v) * 255 + 0.5)))
 
 
 def outline():
