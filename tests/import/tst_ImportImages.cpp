@@ -659,6 +659,8 @@ void tst_ImportImages::turnedDrawsShareOneBudget()
         QCOMPARE(call.rect, single.builder.images[0].rect);
         pixels += qint64(call.image.width()) * call.image.height();
     }
+    if (limited)
+        QVERIFY2(pixels <= 2 * budgetPixels, qPrintable(QString::number(pixels)));
     const QString spent = "QPDFImage::Transform turned images used up their pixels: the rest keep their own resolution";
     QCOMPARE(errors.messages().count(spent), limited ? 1 : 0);
     const QImage last = many.builder.images.last().image;
@@ -666,7 +668,6 @@ void tst_ImportImages::turnedDrawsShareOneBudget()
         QCOMPARE(last, first);
         return;
     }
-    QVERIFY2(pixels <= 2 * budgetPixels, qPrintable(QString::number(pixels)));
     // The draws past the budget are still turned: transparent in the box's corner, the
     // picture in its middle.
     QVERIFY(last.width() < first.width());
