@@ -113,6 +113,7 @@ void DocPage::clearShapes()
     assertGuiThread();
     cancelEdit();
     m_shapes = QList<Shape>();
+    m_shapeNames.clear();
     m_currentIndex = -1;
     m_hoverIndex = -1;
     m_dragIndex = -1;
@@ -126,6 +127,8 @@ void DocPage::clearShapes()
 
 int DocPage::indexOfShape(const QString& name) const
 {
+    if (!m_shapeNames.contains(name))
+        return -1;
     for (int i = 0; i < m_shapes.size(); ++i)
         if (m_shapes.at(i).name() == name)
             return i;
@@ -202,7 +205,7 @@ void DocPage::setShapeGlyphIds(const QString& name, const QVector<int>& ids)
 // be overwritten, or duplicated, when the deletion is undone.
 bool DocPage::isNameTaken(const QString& name) const
 {
-    if (indexOfShape(name) >= 0)
+    if (m_shapeNames.contains(name))
         return true;
     const QVector<UndoRecord>& records = m_undoStack.records();
     return std::any_of(records.cbegin(), records.cend(),
@@ -230,14 +233,13 @@ QString DocPage::uniqueFieldName(const QString& base) const
 QString DocPage::addShape(const Shape& shape)
 {
     assertGuiThread();
-    const QString name = nextShapeName();
-    m_shapes.append(shape);
-    Shape& added = m_shapes.last();
-    added.setName(name);
+    Shape added = shape;
+    added.setName(nextShapeName());
     if (added.type() == Shape::Image && !added.text().isEmpty())
         added.setImage(loadImageFile(added.text()));
+    insertShapeAt(m_shapes.size(), added);
     m_currentIndex = m_shapes.size() - 1;
-    return name;
+    return added.name();
 }
 
 void DocPage::addFormField(const Shape& shape)
@@ -254,8 +256,22 @@ void DocPage::addFormField(const Shape& shape)
     field.fieldProperties().rect = field.rect();
     if (field.type() == Shape::Image)
         field.setImage(loadImageFile(field.text()));
-    m_shapes.append(field);
+    insertShapeAt(m_shapes.size(), field);
     m_currentIndex = m_shapes.size() - 1;
+}
+
+void DocPage::insertShapeAt(int index, const Shape& shape)
+{
+    m_shapes.insert(index, shape);
+    ++m_shapeNames[shape.name()];
+}
+
+void DocPage::removeShapeAt(int index)
+{
+    const auto uses = m_shapeNames.find(m_shapes.at(index).name());
+    if (uses != m_shapeNames.end() && --uses.value() <= 0)
+        m_shapeNames.erase(uses);
+    m_shapes.removeAt(index);
 }
 
 // --- geometry and flags
