@@ -1,21 +1,11 @@
 #include "DocPage.h"
 #include "Document.h"
+#include "FixedResolution.h"
 #include "PdfErrorRecorder.h"
-#include "ScreenResolution.h"
 
 #include <QtTest>
 
 namespace {
-
-class FixedResolution : public ScreenResolution
-{
-public:
-    explicit FixedResolution(int dpi) : m_dpi(dpi) {}
-    int physicalDpiX() const override { return m_dpi; }
-
-private:
-    int m_dpi;
-};
 
 // Which pages are shown, as a string of 0 and 1.
 QString visibility(const Document& doc)

@@ -1,4 +1,4 @@
-#include "ScreenResolution.h"
+#include "FixedResolution.h"
 #include "TestFace.h"
 #include "Utilities.h"
 
@@ -32,16 +32,6 @@ struct FakeGlyph
         slot.bitmap.pixel_mode = mode;
         slot.bitmap.buffer = buffer.empty() ? nullptr : buffer.data();
     }
-};
-
-class FixedResolution : public ScreenResolution
-{
-public:
-    explicit FixedResolution(int dpi) : m_dpi(dpi) {}
-    int physicalDpiX() const override { return m_dpi; }
-
-private:
-    int m_dpi;
 };
 
 } // namespace
