@@ -5,7 +5,14 @@
 //   first_page_ms=N total_ms=N
 // first_page_ms is Open alone; total_ms runs from Open to the loader's endRead.
 // --render DIR --dpi N writes DIR/page-N.png (pages counted from 1, all of them or
-// those of --pages A-B) through DocPage::renderForExport at N/72.
+// those of --pages A-B) through DocPage::renderForExport at N/72; --format ppm writes
+// page-N.ppm instead (Qt's PNG encoder costs about 20 ms a page, PPM almost nothing, as
+// for pdftoppm's and mutool's default output). --pages A-B also keeps the loader from
+// importing any page after B.
+// --text prints, before that line, one tab-separated line per text run as it reaches the
+// document: "run", the page (from 1), the size its glyphs are drawn at (font size x
+// sqrt|ad - bc| of its matrix), its text in UTF-8 (tab, line feed and backslash as \t,
+// \n, \\) and the glyph origins as space-separated x,y (page units, y downward).
 // --outline then prints one line per bookmark in tree order,
 //   depth<TAB>page<TAB>left<TAB>top<TAB>title
 // (depth 0 at top level; page, left and top of its first GoTo action, the top measured
@@ -16,11 +23,12 @@
 // Exit: 0 opened, 1 when Open gave 1 (password), 3 when it gave -1, 4 when the save
 // failed (its messages on standard error), 2 usage.
 //
-// Usage: pdfimport [--password PW] [--pages A-B] [--render DIR --dpi N] [--outline]
-//                  [--save OUT] FILE
+// Usage: pdfimport [--password PW] [--pages A-B] [--render DIR --dpi N [--format png|ppm]]
+//                  [--text] [--outline] [--save OUT] FILE
 
 #include "DocPage.h"
 #include "Document.h"
+#include "PdfTextRun.h"
 #include "PdfThread.h"
 #include "ProgramDirectory.h"
 #include "QPDFParser.h"
@@ -35,6 +43,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -46,15 +55,17 @@ struct Options
     QString renderDir;
     QString saveFile;
     int dpi = 72;
+    QByteArray format = "png";
     int firstPage = 1;
     int lastPage = -1;
+    bool text = false;
     bool outline = false;
 };
 
 int usage()
 {
-    std::fprintf(stderr, "usage: pdfimport [--password PW] [--pages A-B] [--render DIR --dpi N] "
-                         "[--outline] [--save OUT] FILE\n");
+    std::fprintf(stderr, "usage: pdfimport [--password PW] [--pages A-B] [--render DIR --dpi N "
+                         "[--format png|ppm]] [--text] [--outline] [--save OUT] FILE\n");
     return 2;
 }
 
@@ -65,6 +76,8 @@ bool parseOptions(const QStringList& args, Options& options)
         const bool hasValue = i + 1 < args.size();
         if (a == "--password" && hasValue) {
             options.password = args[++i];
+        } else if (a == "--text") {
+            options.text = true;
         } else if (a == "--render" && hasValue) {
             options.renderDir = args[++i];
         } else if (a == "--save" && hasValue) {
@@ -73,6 +86,10 @@ bool parseOptions(const QStringList& args, Options& options)
             bool ok = false;
             options.dpi = args[++i].toInt(&ok);
             if (!ok || options.dpi <= 0)
+                return false;
+        } else if (a == "--format" && hasValue) {
+            options.format = args[++i].toLatin1();
+            if (options.format != "png" && options.format != "ppm")
                 return false;
         } else if (a == "--pages" && hasValue) {
             const QStringList range = args[++i].split('-');
@@ -95,6 +112,41 @@ bool parseOptions(const QStringList& args, Options& options)
     return !options.file.isEmpty();
 }
 
+// Up to three decimals, without trailing zeros.
+QByteArray number(double v)
+{
+    QByteArray text = QByteArray::number(v, 'f', 3);
+    while (text.endsWith('0'))
+        text.chop(1);
+    if (text.endsWith('.'))
+        text.chop(1);
+    return text == "-0" ? QByteArray("0") : text;
+}
+
+void printRun(const PdfTextRun& run, int page)
+{
+    const auto& m = run.matrix;
+    const double size = run.fontSize * std::sqrt(std::fabs(double(m[0]) * m[3] - double(m[1]) * m[2]));
+    QString text;
+    QByteArray origins;
+    for (const PdfTextGlyph& g : run.glyphs) {
+        const QChar c = g.unicode ? QChar(g.unicode) : QChar(QChar::ReplacementCharacter);
+        if (c == QLatin1Char('\\'))
+            text += QStringLiteral("\\\\");
+        else if (c == QLatin1Char('\t'))
+            text += QStringLiteral("\\t");
+        else if (c == QLatin1Char('\n'))
+            text += QStringLiteral("\\n");
+        else
+            text += c;
+        if (!origins.isEmpty())
+            origins += ' ';
+        origins += number(g.x) + ',' + number(g.y);
+    }
+    std::printf("run\t%d\t%s\t%s\t%s\n", page + 1, number(size).constData(), text.toUtf8().constData(),
+                origins.constData());
+}
+
 bool render(Document& document, const Options& options)
 {
     QDir().mkpath(options.renderDir);
@@ -103,8 +155,9 @@ bool render(Document& document, const Options& options)
     for (int p = options.firstPage; p <= last; ++p) {
         QImage image;
         document.page(p - 1)->renderForExport(image, options.dpi / 72.0);
-        const QString name = QDir(options.renderDir).filePath(QStringLiteral("page-%1.png").arg(p));
-        if (image.isNull() || !image.save(name)) {
+        const QString name = QDir(options.renderDir).filePath(QStringLiteral("page-%1.%2").arg(p)
+                                                              .arg(QString::fromLatin1(options.format)));
+        if (image.isNull() || !image.save(name, options.format.toUpper().constData())) {
             std::fprintf(stderr, "page %d not rendered\n", p);
             ok = false;
         }
@@ -174,6 +227,8 @@ int main(int argc, char** argv)
     Document document(nullptr, 450, 600);
     RecordingDocumentBuilder builder(&document);
     builder.keepCalls = false;
+    if (options.text)
+        builder.onTextRun = printRun;
     RecordingThumbnailSink thumbnails;
     RecordingBookmarkSink bookmarks;
     int updates = 0;
@@ -185,6 +240,8 @@ int main(int argc, char** argv)
         parser.bookmarksTree = &bookmarks;
         parser.programDirectory = programDirectory();
         parser.SetThumbnailsList(&thumbnails);
+        if (options.lastPage > 0)
+            parser.SetPageLimit(options.lastPage);
         QObject::connect(&parser, &QPDFParser::updatePage, [&] { ++updates; });
 
         QElapsedTimer total;

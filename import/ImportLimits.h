@@ -20,6 +20,9 @@ constexpr int kNumberOperands = 64;
 // Number operands cleared after each operator (missing operands then read as 0).
 constexpr int kClearedNumberOperands = 32;
 
+// Numbers kept of an array operand (d's dash array); the ones after them are dropped.
+constexpr int kMaxArrayOperandNumbers = 64;
+
 // The graphics-state stack: q beyond it is ignored, so the operators after it act on the
 // last state.
 constexpr int kGraphicsStates = 64;
@@ -55,6 +58,43 @@ constexpr qint64 kMaxObjectsPerDocument = 5000000;
 // resources are resolved anew for each page.
 constexpr int kMaxCachedResources = 20000;
 
+// --- fonts and text
+
+// Entries one CMap or width array keeps; the rest are ignored. A CJK font's CMaps have
+// tens of thousands.
+constexpr int kMaxCodeMapEntries = 1 << 20;
+
+// Codes of bfrange entries with destinations of several units that are mapped one by
+// one (each sequence is its own character); past it such ranges count up in their last
+// unit alone.
+constexpr qint64 kMaxCMapExpandedCodes = 1 << 20;
+
+// A direct font dictionary is cached under its written form: at most this long and this
+// deep (a larger one is loaded for each selection, never cached).
+constexpr int kMaxFontKeyBytes = 1 << 16;
+constexpr int kMaxFontKeyDepth = 16;
+
+// Font records kept for one import; past it, fonts not yet loaded are not selectable.
+// A merged document may have tens of thousands of font dictionaries.
+constexpr int kMaxCachedFonts = 100000;
+
+// A substitute font or CMap file read from the data directory.
+constexpr qint64 kMaxFontFileBytes = qint64(64) << 20;
+
+// Glyph widths and font boxes (1/1000 em) from a file are clamped to this, so sums of
+// many stay finite.
+constexpr double kMaxGlyphWidth = 1e6;
+
+// Glyph positions on the page are clamped to this many units either way before anything
+// converts them to integers.
+constexpr double kMaxTextCoordinate = 1e7;
+
+// Glyphs of one text run; a run that reaches it is handed over and a new one opened.
+constexpr int kMaxGlyphsPerRun = 100000;
+
+// The largest font size a run is drawn at; its matrix keeps the rest of the scale.
+constexpr int kMaxRunFontSize = 100000;
+
 // --- the document's structure: destinations, actions, outlines, annotations and fields
 
 // Objects that annotations, fields, actions and destinations name, kept resolved by
@@ -86,5 +126,47 @@ constexpr int kMaxFieldParents = 64;
 // shared by thousands of pages must not multiply them without end.
 constexpr int kMaxChoiceOptions = 4096;
 constexpr qint64 kMaxChoiceOptionsPerDocument = 1000000;
+// Colour spaces: components of one colour (DeviceN's names; PDF itself allows 32), how
+// deep an Indexed base or alternate space may nest, and how many spaces reached through
+// references are kept read for the whole import.
+constexpr int kMaxColorComponents = 32;
+constexpr int kMaxColorSpaceNesting = 8;
+constexpr int kMaxKeptColorSpaces = 4096;
+
+// Paths: page coordinates are kept inside this range (a point from a file may lie
+// anywhere, painting and the document's int rectangles cannot); a pen is at most this
+// wide; a path takes at most this many elements, the rest of it is left out.
+constexpr double kMaxPageCoordinate = 1.0e7;
+constexpr double kMaxPenWidth = 1.0e5;
+constexpr int kMaxPathElements = 1000000;
+// The shortest dash a pen gets, in pen widths: PDF draws a dash of length 0 as a dot
+// with its caps, Qt not at all.
+constexpr double kMinDashLength = 1.0 / 1024;
+
+// Image XObjects: widths and heights beyond this are refused before any sample is read
+// (the decoded-size cap, PdfLimits::MaxDecodedBytes(), bounds the picture as a whole). A picture
+// turned by an angle that is no multiple of 90 degrees is drawn anew: with at least this
+// many pixels per page unit (twice the resolution at zoom 1) and at most this many in all
+// (64 MiB of ARGB).
+constexpr int kMaxImageExtent = 65536;
+constexpr double kMinTurnedImageDensity = 2.0;
+constexpr int kMaxTurnedImagePixels = 16 * 1024 * 1024;
+
+// --- print jobs
+
+// The job file is read whole, up to this many bytes (a dense thousand-page job is about
+// 40 MB); the bytes past it are not read.
+constexpr qint64 kMaxPrintJobBytes = qint64(256) << 20;
+
+// A job line is used up to this many bytes: a run of several thousand glyphs fits, and a
+// longer line costs its rest, not a huge text object.
+constexpr int kMaxPrintJobLineBytes = 65536;
+
+// The pages a print job may produce, whatever page limit the caller asks for.
+constexpr int kMaxPrintJobPages = 10000;
+
+// A print job's page width and height, in page units: 200 inches at 96 dpi, the largest
+// page PDF allows.
+constexpr int kMaxPrintJobPageExtent = 19200;
 
 } // namespace ImportLimits

@@ -286,7 +286,14 @@ int PdfContentLexer::SkipDictionary(char* buffer, int bufferSize)
     return skipNested(buffer, bufferSize, TokenDictionaryOpen);
 }
 
-int PdfContentLexer::skipNested(char* buffer, int bufferSize, int openingKind)
+int PdfContentLexer::ReadNumberArray(char* buffer, int bufferSize, std::vector<float>& numbers, int maxNumbers)
+{
+    numbers.clear();
+    return skipNested(buffer, bufferSize, TokenArrayOpen, &numbers, maxNumbers);
+}
+
+int PdfContentLexer::skipNested(char* buffer, int bufferSize, int openingKind, std::vector<float>* numbers,
+                                int maxNumbers)
 {
     // The open arrays and dictionaries, innermost last; a closing token of the other
     // kind is consumed and ignored.
@@ -312,6 +319,11 @@ int PdfContentLexer::skipNested(char* buffer, int bufferSize, int openingKind)
         case TokenDictionaryClose:
             if (open.back() == TokenDictionaryOpen)
                 open.pop_back();
+            break;
+        case TokenInteger:
+        case TokenReal:
+            if (numbers && open.size() == 1 && int(numbers->size()) < maxNumbers)
+                numbers->push_back(m_number);
             break;
         default:
             break;

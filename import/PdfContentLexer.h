@@ -11,6 +11,8 @@
 
 #include <QtGlobal>
 
+#include <vector>
+
 class PdfContentLexer
 {
 public:
@@ -51,6 +53,9 @@ public:
     // past the bound.
     int SkipArray(char* buffer, int bufferSize);
     int SkipDictionary(char* buffer, int bufferSize);
+    // SkipArray that keeps the array's own numbers (not those of nested operands), the
+    // first maxNumbers of them: the dash array of d.
+    int ReadNumberArray(char* buffer, int bufferSize, std::vector<float>& numbers, int maxNumbers);
     // After an inline image's ID: skips its data and the EI after it. length is the data's
     // size when known (-1 otherwise); a length that does not end at an EI, or none, falls
     // back to a scan for white space, "EI" and a delimiter.
@@ -66,7 +71,8 @@ private:
     void readNumber(char* buffer, int bufferSize);
     // Stores one byte of a string token, or marks it truncated when the buffer is full.
     void storeStringByte(char* buffer, int bufferSize, char byte);
-    int skipNested(char* buffer, int bufferSize, int openingKind);
+    int skipNested(char* buffer, int bufferSize, int openingKind, std::vector<float>* numbers = nullptr,
+                   int maxNumbers = 0);
     bool endsInlineImageAt(qint64 position) const;
 
     const char* m_data;

@@ -1,13 +1,16 @@
 #pragma once
 // One state of the interpreter's graphics-state stack: the two colours, the CTM, the text
 // state and the line parameters. q copies a whole state (a value copy, dash array
-// included). Line join, line cap, flatness and intent are stored and copied only; the
-// reset at the start of a page leaves them as the previous page left them.
+// included). Flatness and intent are stored and copied only; the reset at the start of a
+// page leaves them as the previous page left them. Line cap and join start every page at
+// PDF's butt cap and miter join.
 
 #include "PdfColorState.h"
 #include "PdfMatrix.h"
 
 #include <vector>
+
+class PdfFontResource;
 
 class PdfGraphicsState
 {
@@ -23,6 +26,10 @@ public:
     float wordSpacing = 0.0f;
     // Tz / 100.
     float horizontalScale = 1.0f;
+    // The text font (Tf, gs /Font), borrowed from the importer's font cache, with its
+    // document font-table index; none (-1) until a font is selected.
+    PdfFontResource* font = nullptr;
+    int fontIndex = -1;
     // -1 until a font is selected.
     float fontSize = -1.0f;
     int renderMode = 0;

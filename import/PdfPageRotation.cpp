@@ -50,6 +50,50 @@ PdfMatrix PdfPageRotation::TurnMatrix(const PdfMatrix& matrix) const
 
 QImage PdfPageRotation::TurnImage(const QImage& image) const
 {
-    // Multiples of 90 degrees are rotated exactly, pixel for pixel.
-    return IsTurned() ? image.transformed(QTransform().rotate(m_degrees)) : image;
+    return IsTurned() ? Rotated(image, m_degrees) : image;
+}
+
+namespace {
+
+// A 1-bit image (most significant bit first) turned by 90 degrees clockwise, (x, y) to
+// (h - 1 - y, x), or by 270, (x, y) to (y, w - 1 - x): each source row sets one bit
+// column of the result.
+QImage rotatedMono(const QImage& source, bool clockwise)
+{
+    const int w = source.width();
+    const int h = source.height();
+    QImage turned(h, w, QImage::Format_Mono);
+    if (turned.isNull())
+        return turned;
+    turned.setColorTable(source.colorTable());
+    turned.fill(0);
+    const int stride = turned.bytesPerLine();
+    uchar* bits = turned.bits();
+    for (int y = 0; y < h; ++y) {
+        const uchar* row = source.constScanLine(y);
+        const int column = clockwise ? h - 1 - y : y;
+        const uchar mask = uchar(0x80 >> (column & 7));
+        uchar* at = bits + (column >> 3);
+        for (int x = 0; x < w; ++x) {
+            if (!(row[x >> 3] & (0x80 >> (x & 7))))
+                continue;
+            const int line = clockwise ? x : w - 1 - x;
+            at[qint64(line) * stride] |= mask;
+        }
+    }
+    return turned;
+}
+
+} // namespace
+
+QImage PdfPageRotation::Rotated(const QImage& image, int degrees)
+{
+    if (degrees != 90 && degrees != 180 && degrees != 270)
+        return image;
+    const QImage source = image.format() == QImage::Format_MonoLSB ? image.convertToFormat(QImage::Format_Mono) : image;
+    if (degrees == 180)
+        return source.mirrored(true, true);
+    if (source.format() == QImage::Format_Mono)
+        return rotatedMono(source, degrees == 90);
+    return source.transformed(QTransform().rotate(degrees));
 }

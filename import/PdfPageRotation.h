@@ -40,6 +40,12 @@ public:
     // The pixels of an image placed on the page, turned with it (exact: no resampling).
     QImage TurnImage(const QImage& image) const;
 
+    // An image turned clockwise by 90, 180 or 270 degrees, pixel for pixel, in its own
+    // format (1-bit ones most significant bit first). Qt turns 1-bit images a pixel at a
+    // time through setPixel, seconds for a page scanned at 600 dpi; these go a row at a
+    // time.
+    static QImage Rotated(const QImage& image, int degrees);
+
 private:
     int m_degrees = 0;
     double m_width = 0;

@@ -112,7 +112,10 @@ int QPDFParser::OpenData(const QByteArray& bytes, const QString& password)
 
 int QPDFParser::openWith(std::unique_ptr<PdfParser> reader, const QString& fileName)
 {
+    // Font records belong to the file they were read from.
+    m_fontCache.clear();
     m_reader = std::move(reader);
+    m_colorSpaces.Reset(m_reader.get());
     if (!m_reader->IsLoaded()) {
         if (m_reader->IsEncrypted() && !m_reader->IsUnsupported()) {
             PdfReportError(0, "QPDFParser : ERROR password : ");
@@ -248,7 +251,6 @@ void QPDFParser::loadPageResources(int page)
 void QPDFParser::releasePageResources()
 {
     // Entries may live inside the page's resources, so they are released first.
-    m_currentFontDictionary.reset();
     m_fontResources.reset();
     m_imageResources.reset();
     m_graphicsStateResources.reset();
@@ -258,10 +260,8 @@ void QPDFParser::releasePageResources()
 void QPDFParser::startPageState()
 {
     m_currentPath = QPainterPath();
-    m_currentFont = nullptr;
-    m_currentFontIndex = -1;
+    // The font itself is the graphics state's, which the interpreter resets per page.
     m_currentFontName.clear();
-    m_currentFontDictionary.reset();
     m_pageObjects = 0;
 }
 
@@ -313,7 +313,8 @@ void QPDFParser::LoadRemainingPages()
         ~RunEnd() { parser->EndRun(); }
     } runEnd { this };
     releasePageResources();
-    const int count = m_reader ? m_reader->GetPageCount() : 0;
+    const int pages = m_reader ? m_reader->GetPageCount() : 0;
+    const int count = m_pageLimit >= 0 ? std::min(pages, m_pageLimit) : pages;
     DocumentBuilder* b = builder();
     // The page handed over last: it is reported once its calls have run, while the next
     // page is read.

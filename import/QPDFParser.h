@@ -22,6 +22,8 @@
 // the opening of the file.
 
 #include "PdfDestination.h"
+#include "PdfColorSpaceReader.h"
+#include "PdfFontCache.h"
 #include "PdfGraphicsState.h"
 #include "PdfInfo.h"
 #include "PdfMatrix.h"
@@ -40,7 +42,10 @@
 #include <QSet>
 #include <QObject>
 #include <QPainterPath>
+#include <QPen>
+#include <QPointF>
 #include <QRect>
+#include <QRectF>
 #include <QString>
 
 #include <array>
@@ -48,6 +53,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class BookmarkSink;
 class CancelToken;
@@ -91,6 +97,9 @@ public:
     PdfInfo GetInfo() const { return m_info; }
     // Imports the pages after the last one imported, on the calling thread.
     void LoadRemainingPages();
+    // The loader imports no page from this index on (-1, the default: every page). For
+    // tools that look at the first pages of a long file.
+    void SetPageLimit(int pages) { m_pageLimit = pages; }
     void SetupPage(bool addToDocument);
     void ProcessPageContents(int page);
 
@@ -138,6 +147,7 @@ public:
     int PageRotation() const { return m_pageRotation; }
     const PdfRect& CropBox() const { return m_cropBox; }
     const PdfMatrix& PageBaseMatrix() const { return m_pageBaseMatrix; }
+    const QPainterPath& CurrentPath() const { return m_currentPath; }
     // How page objects turn on the current page (its rotation and unturned size).
     PdfPageRotation PageTurn() const { return PdfPageRotation(m_pageRotation, m_pageWidth, m_pageHeight); }
 
@@ -230,6 +240,27 @@ private:
     void ShowText();
     void FlushTextRun();
     void AdjustTextPosition(float amount);
+    // Selects the font of a /Font entry (a reference or a direct dictionary) in the
+    // current state, loading and registering it the first time; false when it cannot be
+    // used (its text is then skipped) or the entry names no dictionary (nothing changes).
+    bool SelectFont(PdfObject* entry, const QByteArray& resourceName);
+    // The /Font entry of the ExtGState the gs operand names.
+    void SelectGraphicsStateFont();
+    void ComputeTextRunBounds();
+    // Turns the run for a page rotated by 90, 180 or 270.
+    void RotateTextRun();
+    // Q and cm: the run ends when the font, colour, size or orientation it is drawn in
+    // changed.
+    void FlushTextRunOnStateChange();
+    PdfFontResource* loadFont(PdfDictionary* dictionary, const PdfFontCacheKey& key,
+                              const QByteArray& resourceName);
+    void endTextRun();
+    void moveTextLine(float tx, float ty);
+    void openTextRun();
+    // The linear part of Tf size x [Tz 0 0 1] x Tm x CTM over *size, its nearest whole
+    // drawn size (at least 1).
+    PdfMatrix glyphDrawMatrix(float* size) const;
+    PdfGraphicsState& currentState();
 
     // --- colours, line parameters, paths and images (QPDFParserGraphics.cpp)
     void pdf_run_G();
@@ -256,12 +287,30 @@ private:
     void pdf_run_y();
     void pdf_run_re();
     void pdf_run_h();
+    void pdf_run_W();
     void ClearPath();
     void PaintPaths(bool close, bool fill, bool stroke, bool evenOdd);
+    void PaintPath(bool close, bool fill, bool stroke, bool evenOdd);
     void RotatePath(QPainterPath& path) const;
-    // The bounding rectangle of the turned rectangle, in whole units.
-    QRect RotateRect(const QRect& rect) const;
+    // The bounding rectangle of the turned rectangle.
+    QRectF RotateRect(const QRectF& rect) const;
     void pdf_run_Do();
+    // The colour operators' table of names: the device spaces, their abbreviations and
+    // Cal forms, and Lab; false (the colour unchanged) for any other name.
+    static bool SetColorSpaceName(PdfColorState& color, const char* name);
+    static void ApplyColorSpace(PdfColorState& color, const PdfColorSpace& space);
+    static void ComputeColorRgb(PdfColorState& color);
+    void ParseColorSpaceArray(PdfDictionary* colorSpaces, int stroke);
+    PdfColorState& colorOf(int stroke);
+    void setColorFromOperands(int stroke, const char* spaceName);
+    void applyExtGStateDash(PdfObject* value);
+    void setDash(const std::vector<double>& array, float phase);
+    QPointF mapPoint(float x, float y) const;
+    bool hasCurrentPoint() const;
+    bool admitPathElements(int count);
+    QPen strokePen() const;
+    void setDashPattern(QPen& pen, const PdfGraphicsState& state, double scale) const;
+    QRect placementRect() const;
 
     // --- reading the document's structure
     // Resolves a value an annotation, field, action or destination names: at most twice
@@ -298,6 +347,7 @@ private:
     // The run's state, shared with the destructor.
     std::shared_ptr<CancelToken> m_token;
     int m_lastPageImported = -1;
+    int m_pageLimit = -1;
     std::atomic<bool> m_stopRequested { false };
     std::mutex m_runMutex;
     std::condition_variable m_runEnded;
@@ -308,17 +358,19 @@ private:
     QByteArray m_stringOperand;
     std::array<float, 64> m_numbers {};
     int m_numberCount = 0;
+    // The numbers of the last array operand outside a text object (d's dash array).
+    std::vector<float> m_arrayNumbers;
+    bool m_hasArrayOperand = false;
     bool m_inTextObject = false;
     bool m_contentStopped = false;
     std::array<PdfGraphicsState, 64> m_states;
     int m_stateIndex = 0;
 
-    // Text state.
-    int m_currentFontIndex = -1;
-    PdfFontResource* m_currentFont = nullptr; // borrowed from the font cache
+    // Text state; the current font is the graphics state's.
     QByteArray m_currentFontName;
-    PdfObjectHolder m_currentFontDictionary;
     PdfTextRun m_pendingRun;
+    PdfFontResource* m_runFont = nullptr; // the pending run's, borrowed from the cache
+    PdfFontCache m_fontCache;
     PdfMatrix m_textLineMatrix = kIdentityMatrix;
     PdfMatrix m_textMatrix = kIdentityMatrix;
 
@@ -332,6 +384,7 @@ private:
     PdfMatrix m_rotationMatrix = kIdentityMatrix;
     QByteArray m_content;
     QPainterPath m_currentPath;
+    bool m_pathTruncated = false;
     int m_pageObjects = 0;
     qint64 m_documentObjects = 0;
 
@@ -344,6 +397,7 @@ private:
     // The file and what it holds.
     std::unique_ptr<PdfParser> m_reader;
     PdfResourceCache m_resourceCache;
+    PdfColorSpaceReader m_colorSpaces;
     PdfInfo m_info;
     // By name; NamedDestinations() gives them in name order.
     QHash<QString, NamedDestination> m_namedDestinations;

@@ -27,6 +27,19 @@ constexpr int op(const char* keyword)
     return code;
 }
 
+// Colours, colour spaces and images end the pending text run before they act.
+bool endsTextRun(int code)
+{
+    switch (code) {
+    case op("G"): case op("g"): case op("RG"): case op("rg"): case op("K"): case op("k"):
+    case op("CS"): case op("cs"): case op("SC"): case op("SCN"): case op("sc"): case op("scn"):
+    case op("Do"):
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool isKeyword(const char* text, int length, const char* keyword)
 {
     return length == int(std::char_traits<char>::length(keyword))
@@ -44,12 +57,16 @@ void QPDFParser::RunContentStream()
 {
     std::vector<char> buffer(static_cast<size_t>(ImportLimits::kTokenBufferSize));
     InterpretContent(buffer.data(), int(buffer.size()));
+    // Text shown before the content ended (an ET missing, an error) is kept.
+    if (!IsStopRequested())
+        FlushTextRun();
 }
 
 void QPDFParser::ResetGraphicsState()
 {
     m_stateIndex = 0;
     m_inTextObject = false;
+    m_hasArrayOperand = false;
     m_nameOperand.clear();
     m_stringOperand.clear();
     for (int i = 0; i < ImportLimits::kClearedNumberOperands; ++i)
@@ -62,6 +79,7 @@ void QPDFParser::ResetGraphicsState()
 
 void QPDFParser::clearOperands()
 {
+    m_hasArrayOperand = false;
     m_nameOperand.clear();
     m_stringOperand.clear();
     for (int i = 0; i < ImportLimits::kClearedNumberOperands; ++i)
@@ -119,10 +137,14 @@ int QPDFParser::InterpretContent(char* buffer, int bufferSize)
         case PdfContentLexer::TokenEnd:
             return 0;
         case PdfContentLexer::TokenArrayOpen:
-            if (m_inTextObject)
+            if (m_inTextObject) {
                 inTJ = true;
-            else if (lexer.SkipArray(buffer, bufferSize) < 0)
-                return -1;
+            } else {
+                // Only d takes an array whose numbers it needs; the others skip theirs.
+                if (lexer.ReadNumberArray(buffer, bufferSize, m_arrayNumbers, ImportLimits::kMaxArrayOperandNumbers) < 0)
+                    return -1;
+                m_hasArrayOperand = true;
+            }
             break;
         case PdfContentLexer::TokenDictionaryOpen:
             if (lexer.SkipDictionary(buffer, bufferSize) < 0)
@@ -236,6 +258,10 @@ int QPDFParser::DispatchOperator(const char* keyword, int length)
     int code = 0;
     for (int i = 0; i < length; ++i)
         code |= int(static_cast<unsigned char>(keyword[i])) << (8 * i);
+    if (endsTextRun(code)) {
+        ShowText();
+        FlushTextRun();
+    }
     switch (code) {
     // paths
     case op("b"): PaintPaths(true, true, true, false); break;
@@ -255,7 +281,7 @@ int QPDFParser::DispatchOperator(const char* keyword, int length)
     case op("v"): pdf_run_v(); break;
     case op("y"): pdf_run_y(); break;
     case op("W"):
-    case op("W*"): ClearPath(); break;
+    case op("W*"): pdf_run_W(); break;
     case op("n"): pdf_run_n(); break;
     // text
     case op("BT"): pdf_run_BT(); break;
@@ -290,7 +316,10 @@ int QPDFParser::DispatchOperator(const char* keyword, int length)
     case op("SCN"): pdf_run_SC(); break;
     case op("sc"):
     case op("scn"): pdf_run_sc(); break;
-    case op("gs"): pdf_run_gs(); break;
+    case op("gs"):
+        SelectGraphicsStateFont();
+        pdf_run_gs();
+        break;
     case op("w"): pdf_run_w(); break;
     case op("J"): pdf_run_J(); break;
     case op("j"): pdf_run_j(); break;
@@ -323,6 +352,7 @@ void QPDFParser::pdf_run_Q()
     // The state popped stays as it was; the next q overwrites it.
     if (m_stateIndex > 0)
         --m_stateIndex;
+    FlushTextRunOnStateChange();
 }
 
 void QPDFParser::pdf_run_cm()
@@ -331,6 +361,7 @@ void QPDFParser::pdf_run_cm()
                           m_numbers[5] } };
     PdfGraphicsState& state = m_states[size_t(m_stateIndex)];
     state.ctm = MatrixConcat(m, state.ctm);
+    FlushTextRunOnStateChange();
 }
 
 void QPDFParser::pdf_run_i()

@@ -12,7 +12,6 @@
 #include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QThread>
@@ -26,15 +25,6 @@ const char* const kCommandTexts[DocPage::CommandCount] = {
     "Copy image to clipboard", "Save Image to file", "Send To Back", "Bring To Front",
     "Delete", "Undo", "Properties"
 };
-
-QImage loadImageFile(const QString& path)
-{
-    if (path.isEmpty())
-        return QImage();
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    return reader.read();
-}
 
 } // namespace
 

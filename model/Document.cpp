@@ -448,6 +448,13 @@ int Document::loadFontData(const char* bytes, int size, const char* fontName,
                                 QString::fromLatin1(resourceName ? resourceName : ""));
 }
 
+int Document::loadFontData(const QByteArray& bytes, const char* fontName, const char* resourceName)
+{
+    assertGuiThread();
+    return m_fonts.loadFontData(bytes, QString::fromLatin1(fontName ? fontName : ""),
+                                QString::fromLatin1(resourceName ? resourceName : ""));
+}
+
 int Document::loadFontFile(const char* name, const char* style, const char* path)
 {
     assertGuiThread();

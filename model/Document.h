@@ -134,6 +134,7 @@ public:
     // --- fonts
     int loadFontData(const char* bytes, int size, const char* fontName,
                      const char* resourceName) override;
+    int loadFontData(const QByteArray& bytes, const char* fontName, const char* resourceName) override;
     int loadFontFile(const char* name, const char* style, const char* path);
     int findFont(const QString& name, const QString& path) const;
     int findFontByName(const QString& name) const;

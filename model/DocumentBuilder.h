@@ -5,6 +5,7 @@
 // this interface only, so it can be run against a recording double.
 
 #include <QBrush>
+#include <QByteArray>
 #include <QImage>
 #include <QPainterPath>
 #include <QPen>
@@ -27,6 +28,12 @@ public:
     // The font-table index of the registered program, -1 when it is unusable.
     virtual int loadFontData(const char* bytes, int size, const char* fontName,
                              const char* resourceName) = 0;
+    // The same for a program the caller keeps too: a document that stores the bytes can
+    // share them (copy-on-write) instead of copying a large font once more.
+    virtual int loadFontData(const QByteArray& bytes, const char* fontName, const char* resourceName)
+    {
+        return loadFontData(bytes.constData(), bytes.size(), fontName, resourceName);
+    }
     virtual void addTextRun(const PdfTextRun& run, int page) = 0;
     virtual void addPath(const QPainterPath& path, const QBrush& brush, const QPen& pen,
                          int page) = 0;

@@ -222,6 +222,16 @@ int DocumentGateway::loadFontData(const char* bytes, int size, const char* fontN
     }, -1);
 }
 
+int DocumentGateway::loadFontData(const QByteArray& bytes, const char* fontName,
+                                  const char* resourceName)
+{
+    DocumentBuilder* target = m_target;
+    // The bytes travel shared: neither thread writes them, so no copy is made.
+    const QByteArray name(fontName ? fontName : "");
+    const QByteArray resource(resourceName ? resourceName : "");
+    return carry([=] { return target->loadFontData(bytes, name.constData(), resource.constData()); }, -1);
+}
+
 void DocumentGateway::addTextRun(const PdfTextRun& run, int page)
 {
     DocumentBuilder* target = m_target;

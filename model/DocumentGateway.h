@@ -60,6 +60,7 @@ public:
     void setCropBox(float x1, float y1, float x2, float y2, int rotation) override;
     int loadFontData(const char* bytes, int size, const char* fontName,
                      const char* resourceName) override;
+    int loadFontData(const QByteArray& bytes, const char* fontName, const char* resourceName) override;
     void addTextRun(const PdfTextRun& run, int page) override;
     void addPath(const QPainterPath& path, const QBrush& brush, const QPen& pen,
                  int page) override;

@@ -70,11 +70,19 @@ int FontTable::loadFontData(const char* bytes, int size, const QString& fontName
 {
     if (!bytes || size <= 0)
         return -1;
+    return loadFontData(QByteArray(bytes, size), fontName, resourceName);
+}
+
+int FontTable::loadFontData(const QByteArray& data, const QString& fontName, const QString& resourceName)
+{
+    if (data.isEmpty())
+        return -1;
+    const int size = data.size();
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0)
         return -1;
-    // FreeType reads the program in place: the entry keeps this buffer as long as the face.
-    const QByteArray data(bytes, size);
+    // FreeType reads the program in place: the entry keeps this buffer as long as the face
+    // (a shared QByteArray's bytes do not move while any copy holds them unchanged).
     FT_Face face = nullptr;
     if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(data.constData()),
                            FT_Long(data.size()), 0, &face) != 0) {

@@ -21,6 +21,8 @@ public:
     // cannot open it or select a character map.
     int loadFontData(const char* bytes, int size, const QString& fontName,
                      const QString& resourceName);
+    // The same, sharing the caller's bytes (copy-on-write) instead of copying them.
+    int loadFontData(const QByteArray& bytes, const QString& fontName, const QString& resourceName);
     // A font file, opened in place. The new index or -1.
     int loadFontFile(const QString& name, const QString& style, const QString& path);
 

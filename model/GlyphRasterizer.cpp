@@ -107,7 +107,7 @@ GlyphRasterizer::Scale GlyphRasterizer::scaleFor(FT_Face face, double fontSize,
     scale.xx = roundWith(rounding, 65536.0 * zoom * m[0]);
     scale.xy = roundWith(rounding, 65536.0 * zoom * m[2]);
     scale.yx = roundWith(rounding, 65536.0 * zoom * m[1]);
-    scale.yy = std::abs(roundWith(rounding, 65536.0 * zoom * m[3]));
+    scale.yy = roundWith(rounding, 65536.0 * zoom * m[3]);
     return scale;
 }
 

@@ -51,7 +51,9 @@ public:
     };
 
     // Character size 64 x fontSize (height its absolute value) at 72 dpi, and the
-    // transform 65536 x zoom x (a, c; b, |d|) without translation. False, with the face
+    // transform 65536 x zoom x (a, c; b, d) without translation: the matrix of a text run
+    // maps glyph space to the page in PDF's upward y, so d < 0 draws the glyph upside down
+    // (a mirrored text, a page turned by 180) and the sign stays. False, with the face
     // left as it was, when there is no face or the em square would be too large to render.
     static bool setScale(FT_Face face, double fontSize, const std::array<float, 6>& matrix,
                          double zoom, Rounding rounding);

@@ -33,6 +33,10 @@ constexpr int kMaxEditorExtent = 32767;
 // 139 million, and the image alone would take 4 bytes a pixel.
 constexpr qint64 kMaxRenderPixels = 300LL * 1000 * 1000;
 
+// Image files are not decoded above this many pixels, read from the file's header first:
+// a 1,200-dpi A4 page is 139 million, and decoding takes 4 bytes a pixel.
+constexpr qint64 kMaxImageFilePixels = 200LL * 1000 * 1000;
+
 // Corners of a page object, in page units, lie within plus or minus this (16.7 million
 // units, about 6 km at 72 dpi): far inside int, so widths, heights and the displayed
 // corners at any zoom the document reaches are computed without overflow.

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QStandardPaths>
 #include <QTextCodec>
 
@@ -31,6 +32,17 @@ void convertMono(const FT_Bitmap& bitmap, QRgb rgb, QImage& image)
             out[x] = (set ? 0xFF000000u : 0u) | rgb;
         }
     }
+}
+
+// The file's size when it is known and within the cap; the reader has then read the header
+// and read() decodes from there.
+QSize cappedSize(QImageReader& reader)
+{
+    reader.setDecideFormatFromContent(true);
+    const QSize size = reader.size();
+    if (size.isEmpty() || qint64(size.width()) * size.height() > ModelLimits::kMaxImageFilePixels)
+        return QSize();
+    return size;
 }
 
 } // namespace
@@ -106,4 +118,20 @@ QString tempDirectory()
 QString localDecode(const QString& text)
 {
     return QTextCodec::codecForLocale()->toUnicode(text.toLatin1());
+}
+
+QSize imageFileSize(const QString& path)
+{
+    if (path.isEmpty())
+        return QSize();
+    QImageReader reader(path);
+    return cappedSize(reader);
+}
+
+QImage loadImageFile(const QString& path)
+{
+    if (path.isEmpty())
+        return QImage();
+    QImageReader reader(path);
+    return cappedSize(reader).isValid() ? reader.read() : QImage();
 }

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 // The bitmap in the face's glyph slot as a non-premultiplied ARGB image in the colour:
@@ -27,3 +28,10 @@ QString tempDirectory();
 // Takes a string built one byte per character back to bytes and decodes them with the
 // locale's codec (how the printer-mode arguments arrive).
 QString localDecode(const QString& text);
+
+// The pixel size of the image in the file, read from its header without decoding it;
+// invalid when the file cannot be read, does not tell its size or is larger than
+// ModelLimits::kMaxImageFilePixels. The format comes from the file's contents.
+QSize imageFileSize(const QString& path);
+// The image in the file, decoded only when imageFileSize would be valid; null otherwise.
+QImage loadImageFile(const QString& path);

@@ -17,8 +17,9 @@ packages=(
   # it libsecret autolaunches a bus and an unlock prompt on X.
   qtkeychain-qt5-dev libsecret-1-0
   gnome-keyring dbus-daemon dbus-bin dbus-user-session
-  # Screenshot tests of windows run on a virtual X server.
-  xvfb xauth
+  # Screenshot tests of windows run on a virtual X server; ImageMagick's import takes
+  # the screen.
+  xvfb xauth imagemagick
 )
 
 missing=()

@@ -1,13 +1,10 @@
 #!/usr/bin/env bash
-# Builds everything and starts the program. Until the main window exists, the program
-# is its PDF reading core: this runs the scan tool on the PDF files it is given.
+# Builds everything and starts the program. Arguments are passed on to orvella: three that
+# name a virtual printer's job start printer mode; any others are ignored (a PDF named
+# alone is not opened).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake --preset default >/dev/null
 cmake --build build -j "$(nproc)"
-if [ $# -eq 0 ]; then
-  echo "usage: scripts/run.sh [--password PW] FILE.pdf..." >&2
-  exit 2
-fi
-exec build/bench/pdfscan "$@"
+exec build/app/orvella "$@"

@@ -108,9 +108,9 @@ public:
     void setFillColor(const QColor& color);
     void drawPath(const QBrush& brush, const QPen& pen, const QPainterPath& path);
     // One text run as the model keeps it: glyph i of the face with its origin at origin +
-    // positions[i] (page pixels, y down), showing text[i]; a, b, c, d scale, turn and
-    // shear the glyphs as the page paints them, (x, y) -> (a x + c y, -b x - |d| y) from
-    // each origin. Nothing is written without a face, for glyph lists shorter than the
+    // positions[i] (page pixels, y down), showing text[i]; a, b, c, d scale, turn, shear
+    // and mirror the glyphs as the page paints them, (x, y) -> (a x + c y, -b x - d y)
+    // from each origin. Nothing is written without a face, for glyph lists shorter than the
     // text, or for a matrix that flattens the glyphs.
     void drawTextRun(const QPointF& origin, const QVector<int>& glyphIds,
                      const QVector<QPointF>& positions, int size, FT_Face face, int fontIndex,

@@ -103,7 +103,9 @@ void QPdfStream::drawTextRun(const QPointF& origin, const QVector<int>& glyphIds
     const double ta = writtenReal(a);
     const double tb = writtenReal(-double(b));
     const double tc = writtenReal(c);
-    const double td = writtenReal(-std::fabs(double(d)));
+    // The page's y runs downward: d < 0 (a mirrored text, a page turned by 180) writes a
+    // positive d and steps with that sign, as the model paints it.
+    const double td = writtenReal(-double(d));
     const double determinant = ta * td - tb * tc;
     if (!std::isfinite(determinant) || std::fabs(determinant) < PdfWriterLimits::MinTextMatrixDeterminant)
         return;

@@ -1,5 +1,7 @@
 #include "PdfFixtureBuilder.h"
 
+#include <QRegularExpression>
+
 #include <zlib.h>
 
 namespace {
@@ -50,7 +52,9 @@ qint64 PdfFixtureBuilder::object(int number, const QByteArray& body, int generat
 qint64 PdfFixtureBuilder::stream(int number, const QByteArray& dict, const QByteArray& data, int generation)
 {
     QByteArray entries = dict;
-    if (!dict.contains("/Length"))
+    // A font file's /Length1 is no /Length.
+    static const QRegularExpression length(QStringLiteral("/Length(?![A-Za-z0-9])"));
+    if (!length.match(QString::fromLatin1(dict)).hasMatch())
         entries += " /Length " + QByteArray::number(data.size());
     return object(number, "<< " + entries + " >>\nstream\n" + data + "\nendstream", generation);
 }

@@ -26,16 +26,24 @@ void RecordingDocumentBuilder::setCropBox(float x1, float y1, float x2, float y2
 int RecordingDocumentBuilder::loadFontData(const char* bytes, int size, const char* fontName,
                                            const char* resourceName)
 {
-    record(QStringLiteral("loadFontData %1 %2 %3").arg(size).arg(QLatin1String(fontName))
+    return loadFontData(bytes && size > 0 ? QByteArray(bytes, size) : QByteArray(), fontName, resourceName);
+}
+
+int RecordingDocumentBuilder::loadFontData(const QByteArray& bytes, const char* fontName,
+                                           const char* resourceName)
+{
+    record(QStringLiteral("loadFontData %1 %2 %3").arg(bytes.size()).arg(QLatin1String(fontName))
                .arg(QLatin1String(resourceName)));
     const int index = counts.fonts++;
-    return m_target ? m_target->loadFontData(bytes, size, fontName, resourceName) : index;
+    return m_target ? m_target->loadFontData(bytes, fontName, resourceName) : index;
 }
 
 void RecordingDocumentBuilder::addTextRun(const PdfTextRun& run, int page)
 {
     record(QStringLiteral("addTextRun %1 %2").arg(page).arg(run.glyphCount));
     ++counts.textRuns;
+    if (onTextRun)
+        onTextRun(run, page);
     if (m_target)
         m_target->addTextRun(run, page);
 }
@@ -44,6 +52,8 @@ void RecordingDocumentBuilder::addPath(const QPainterPath& path, const QBrush& b
                                        const QPen& pen, int page)
 {
     record(QStringLiteral("addPath %1 %2").arg(page).arg(path.elementCount()));
+    if (keepCalls)
+        paths.append({ path, brush, pen, page });
     ++counts.paths;
     if (m_target)
         m_target->addPath(path, brush, pen, page);
@@ -52,6 +62,8 @@ void RecordingDocumentBuilder::addPath(const QPainterPath& path, const QBrush& b
 void RecordingDocumentBuilder::addImage(QRect rect, const QImage& image, int page)
 {
     record(QStringLiteral("addImage %1 %2x%3").arg(page).arg(image.width()).arg(image.height()));
+    if (keepCalls)
+        images.append({ rect, image, page });
     ++counts.images;
     if (m_target)
         m_target->addImage(rect, image, page);

@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+
 class RecordingDocumentBuilder : public DocumentBuilder
 {
 public:
@@ -34,17 +36,36 @@ public:
         int page;
         Shape shape;
     };
+    // What addPath and addImage were given, kept with the call lines.
+    struct PathCall
+    {
+        QPainterPath path;
+        QBrush brush;
+        QPen pen;
+        int page = -1;
+    };
+    struct ImageCall
+    {
+        QRect rect;
+        QImage image;
+        int page = -1;
+    };
 
     bool keepCalls = true;
     QStringList calls;
     QVector<FormShape> formShapes;
+    QVector<PathCall> paths;
+    QVector<ImageCall> images;
     Counts counts;
     QSet<int> importing;
+    // Sees every text run as it arrives (the run itself, not a copy kept here).
+    std::function<void(const PdfTextRun& run, int page)> onTextRun;
 
     int addPage(bool makeCurrent, int width, int height) override;
     void setCropBox(float x1, float y1, float x2, float y2, int rotation) override;
     int loadFontData(const char* bytes, int size, const char* fontName,
                      const char* resourceName) override;
+    int loadFontData(const QByteArray& bytes, const char* fontName, const char* resourceName) override;
     void addTextRun(const PdfTextRun& run, int page) override;
     void addPath(const QPainterPath& path, const QBrush& brush, const QPen& pen,
                  int page) override;

@@ -2,10 +2,12 @@
 // Doubles of the importer's panels: the thumbnails sink records each item's flag; the
 // bookmarks sink builds a real QTreeWidget the way the bookmarks tree places its items,
 // records each call ("child Title", "sibling Title"), and hands a save its tree
-// flattened in pre-order as the bookmarks tree does.
+// flattened in pre-order as the bookmarks tree does; the progress sink records each call
+// ("begin 5", "progress 2", "end").
 
 #include "BookmarkSink.h"
 #include "OutlineSource.h"
+#include "ProgressSink.h"
 #include "ThumbnailSink.h"
 #include "pdf_bookmarks.h"
 
@@ -19,6 +21,16 @@ public:
     void addItem(bool needsRender) override { items.append(needsRender); }
 
     QVector<bool> items;
+};
+
+class RecordingProgressSink : public ProgressSink
+{
+public:
+    void begin(int maximum) override { calls.append(QStringLiteral("begin %1").arg(maximum)); }
+    void setProgress(int value) override { calls.append(QStringLiteral("progress %1").arg(value)); }
+    void end() override { calls.append(QStringLiteral("end")); }
+
+    QStringList calls;
 };
 
 class RecordingBookmarkSink : public BookmarkSink, public OutlineSource

@@ -1,9 +1,10 @@
 // Replays the kept fuzz inputs (the reader's corpus and the importer's seeds, with every
-// input that once crashed the importer) through the importer's harness, in the normal
-// build too.
+// input that once crashed the importer, and the print-job import's seeds) through their
+// harnesses, in the normal build too.
 
 #include "ImportFuzzHarness.h"
 #include "PdfErrorRecorder.h"
+#include "PrintJobFuzzHarness.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,23 +22,37 @@ private slots:
 void tst_ImportFuzzCorpus::replay_data()
 {
     QTest::addColumn<QString>("path");
-    for (const char* folder : { "/fuzz", "/fuzz-import" }) {
-        const QDir dir(QStringLiteral(TEST_DATA_DIR) + QLatin1String(folder));
-        const QStringList names = dir.entryList({ "*.pdf" }, QDir::Files, QDir::Name);
+    QTest::addColumn<bool>("printJob");
+    const struct
+    {
+        const char* folder;
+        const char* pattern;
+        bool printJob;
+    } corpora[] = { { "/fuzz", "*.pdf", false }, { "/fuzz-import", "*.pdf", false },
+                    { "/fuzz-printjob", "*.txt", true } };
+    for (const auto& corpus : corpora) {
+        const QDir dir(QStringLiteral(TEST_DATA_DIR) + QLatin1String(corpus.folder));
+        const QStringList names = dir.entryList({ corpus.pattern }, QDir::Files, QDir::Name);
         QVERIFY(!names.isEmpty());
         for (const QString& name : names)
-            QTest::newRow(qPrintable(QLatin1String(folder + 1) + '/' + name)) << dir.filePath(name);
+            QTest::newRow(qPrintable(QLatin1String(corpus.folder + 1) + '/' + name))
+                << dir.filePath(name) << corpus.printJob;
     }
 }
 
 void tst_ImportFuzzCorpus::replay()
 {
     QFETCH(QString, path);
+    QFETCH(bool, printJob);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     PdfErrorRecorder recorder;
-    ImportFuzzOneInput(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
+    if (printJob)
+        PrintJobFuzzOneInput(data, size_t(bytes.size()));
+    else
+        ImportFuzzOneInput(data, size_t(bytes.size()));
 }
 
 QTEST_MAIN(tst_ImportFuzzCorpus)

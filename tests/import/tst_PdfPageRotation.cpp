@@ -21,6 +21,8 @@ private slots:
     void textMatrices();
     void imagePixels_data();
     void imagePixels();
+    void rotatedKeepsFormat_data();
+    void rotatedKeepsFormat();
 };
 
 void tst_PdfPageRotation::points_data()
@@ -130,6 +132,35 @@ void tst_PdfPageRotation::imagePixels()
     for (int y = 0; y < turned.height(); ++y)
         for (int x = 0; x < turned.width(); ++x)
             QCOMPARE(turned.pixel(x, y), QPoint(x, y) == redGoesTo ? qRgb(255, 0, 0) : qRgb(255, 255, 255));
+}
+
+void tst_PdfPageRotation::rotatedKeepsFormat_data()
+{
+    QTest::addColumn<QImage::Format>("format");
+    QTest::addColumn<int>("degrees");
+    // 1-bit images are turned by our own code, rows of odd widths padded to a byte.
+    for (int degrees : { 90, 180, 270 }) {
+        for (QImage::Format format : { QImage::Format_Mono, QImage::Format_MonoLSB, QImage::Format_Indexed8,
+                                       QImage::Format_ARGB32 }) {
+            QTest::addRow("format %d, %d degrees", int(format), degrees) << format << degrees;
+        }
+    }
+}
+
+void tst_PdfPageRotation::rotatedKeepsFormat()
+{
+    QFETCH(QImage::Format, format);
+    QFETCH(int, degrees);
+    QImage pattern(13, 5, QImage::Format_ARGB32);
+    for (int y = 0; y < pattern.height(); ++y)
+        for (int x = 0; x < pattern.width(); ++x)
+            pattern.setPixel(x, y, (x * 3 + y * 5) % 7 < 3 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    const QImage image = pattern.convertToFormat(format, Qt::ThresholdDither);
+    const QImage turned = PdfPageRotation::Rotated(image, degrees);
+    const bool mono = format == QImage::Format_Mono || format == QImage::Format_MonoLSB;
+    QCOMPARE(turned.format(), mono ? QImage::Format_Mono : format);
+    const QImage expected = pattern.transformed(QTransform().rotate(degrees));
+    QCOMPARE(turned.convertToFormat(QImage::Format_ARGB32), expected);
 }
 
 QTEST_APPLESS_MAIN(tst_PdfPageRotation)

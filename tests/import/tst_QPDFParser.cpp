@@ -78,6 +78,7 @@ private slots:
     void zeroPages();
     void withoutDocumentOrPanels();
     void resourcesResolvedOncePerReference();
+    void pageLimitEndsTheLoader();
 };
 
 void tst_QPDFParser::openResults_data()
@@ -380,6 +381,27 @@ void tst_QPDFParser::resourcesResolvedOncePerReference()
     PdfObjectHolder array(cache.resolve(reader, page->GetKey("Other")));
     QVERIFY(array->IsTemporary());
     QCOMPARE(cache.size(), 1);
+}
+
+void tst_QPDFParser::pageLimitEndsTheLoader()
+{
+    // Five pages that each fill a rectangle; the loader stops before the fourth.
+    const QVector<QByteArray> pages(5, "/MediaBox [0 0 100 100] /Contents {SHARED}");
+    const QByteArray bytes = PageFixtures::document(pages, QByteArray(), {}, "0 0 10 10 re f");
+    RecordingDocumentBuilder builder;
+    QPDFParser parser;
+    parser.SetDocument(&builder);
+    parser.SetPageLimit(3);
+    QList<int> updates;
+    connect(&parser, &QPDFParser::updatePage, this, [&](int page) { updates.append(page); });
+    QCOMPARE(parser.OpenData(bytes, QString()), 0);
+    parser.LoadRemainingPages();
+    QCOMPARE(updates, (QList<int> { 1, 2 }));
+    QList<int> filled;
+    for (const auto& path : qAsConst(builder.paths))
+        filled.append(path.page);
+    QCOMPARE(filled, (QList<int> { 0, 1, 2 }));
+    QCOMPARE(builder.counts.pages, 5);
 }
 
 QTEST_MAIN(tst_QPDFParser)

@@ -2,6 +2,7 @@
 #include "Document.h"
 #include "FixedResolution.h"
 #include "PdfErrorRecorder.h"
+#include "ScreenResolution.h"
 
 #include <QtTest>
 

@@ -140,6 +140,7 @@ private slots:
     void cancelledTokenPostsNothing();
     void callsWithoutResultGoAtFlush();
     void manyCallsWithoutResultGoByThemselves();
+    void sharedFontBytesReachTheTableUncopied();
     void handOverKeepsOnePageOnItsWay();
     void cancelGivesUpThePageOnItsWay();
 };
@@ -300,6 +301,34 @@ void tst_DocumentGateway::manyCallsWithoutResultGoByThemselves()
     // The first full batch was handed over and awaited; the rest waits for a flush.
     QCOMPARE(doc.page(0)->shapes().size(), ModelLimits::kMaxBatchedCalls);
     QCOMPARE(gateway.queuedCalls(), 0);
+}
+
+void tst_DocumentGateway::sharedFontBytesReachTheTableUncopied()
+{
+    // A substitute face of megabytes is registered once per font dictionary: the table
+    // keeps the importer's bytes, from either thread, instead of a copy each time.
+    const QByteArray font = dejaVuBytes();
+    QVERIFY(!font.isEmpty());
+    Document doc(nullptr, 100, 100);
+    DocumentGateway gateway(&doc, std::make_shared<CancelToken>());
+    QCOMPARE(gateway.loadFontData(font, "DejaVuSans", "F1"), 0);
+    int fromWorker = -1;
+    Worker worker([&] { fromWorker = gateway.loadFontData(font, "DejaVuSans", "F2"); });
+    QEventLoop loop;
+    connect(&worker, &QThread::finished, &loop, &QEventLoop::quit);
+    worker.start();
+    loop.exec();
+    QVERIFY(worker.wait(10000));
+    QCOMPARE(fromWorker, 1);
+    const QList<FontEntry> fonts = doc.fonts();
+    QCOMPARE(fonts.size(), 2);
+    for (const FontEntry& entry : fonts) {
+        QCOMPARE(quintptr(entry.data.constData()), quintptr(font.constData()));
+        QCOMPARE(entry.dataSize, font.size());
+        QVERIFY(entry.face);
+    }
+    QCOMPARE(fonts.at(1).style, QStringLiteral("F2"));
+    QCOMPARE(doc.loadFontData(QByteArray(), "Empty", "F3"), -1);
 }
 
 void tst_DocumentGateway::handOverKeepsOnePageOnItsWay()

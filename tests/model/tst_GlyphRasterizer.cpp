@@ -8,6 +8,9 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+using GlyphMatrix = std::array<float, 6>;
+Q_DECLARE_METATYPE(GlyphMatrix)
+
 namespace {
 
 GlyphRasterizer::Coverage coverage(int left, int top, int width, int rows, QByteArray values)
@@ -51,6 +54,8 @@ private slots:
     void clippedToTheImage();
     void paintsLikeThePainter_data();
     void paintsLikeThePainter();
+    void glyphsFollowTheMatrixSign_data();
+    void glyphsFollowTheMatrixSign();
 };
 
 void tst_GlyphRasterizer::coverageOfRenderedGlyphs_data()
@@ -169,6 +174,39 @@ void tst_GlyphRasterizer::paintsLikeThePainter()
     for (int y = 0; y < blended.height(); ++y)
         for (int x = 0; x < blended.width(); ++x)
             QCOMPARE(qAlpha(blended.pixel(x, y)), qAlpha(painted.pixel(x, y)));
+}
+
+void tst_GlyphRasterizer::glyphsFollowTheMatrixSign_data()
+{
+    QTest::addColumn<GlyphMatrix>("matrix");
+    QTest::addColumn<bool>("above"); // the glyph lies above its baseline
+    QTest::addColumn<bool>("right"); // and to the right of its origin
+    QTest::newRow("upright") << GlyphMatrix { { 1, 0, 0, 1, 0, 0 } } << true << true;
+    // A text matrix with d < 0 under a CTM that does not flip it back draws upside down.
+    QTest::newRow("mirrored vertically") << GlyphMatrix { { 1, 0, 0, -1, 0, 0 } } << false << true;
+    QTest::newRow("turned by 180") << GlyphMatrix { { -1, 0, 0, -1, 0, 0 } } << false << false;
+    QTest::newRow("mirrored horizontally") << GlyphMatrix { { -1, 0, 0, 1, 0, 0 } } << true << false;
+}
+
+// The glyph is drawn by the run's matrix in PDF's upward y, sign and all.
+void tst_GlyphRasterizer::glyphsFollowTheMatrixSign()
+{
+    QFETCH(GlyphMatrix, matrix);
+    QFETCH(bool, above);
+    QFETCH(bool, right);
+    TestFace f(TestFace::dejaVuSans());
+    QVERIFY(f.face());
+    const GlyphRasterizer::Scale scale =
+        GlyphRasterizer::scaleFor(f.face(), 40, matrix, 1.0, GlyphRasterizer::Rounding::HalfUp);
+    QVERIFY(scale.valid);
+    QCOMPARE(scale.yy < 0, matrix[3] < 0);
+    QVERIFY(GlyphRasterizer::setScale(f.face(), 40, matrix, 1.0, GlyphRasterizer::Rounding::HalfUp));
+    QVERIFY(GlyphRasterizer::renderGlyph(f.face(), f.glyphFor(u'T')));
+    const GlyphRasterizer::SlotMetrics m = GlyphRasterizer::slotMetrics(f.face());
+    QVERIFY(m.bitmapRows > 20);
+    // Up: the top is far above the baseline; down: the whole bitmap hangs below it.
+    QCOMPARE(m.bitmapTop > m.bitmapRows / 2, above);
+    QCOMPARE(m.bitmapLeft + m.bitmapWidth / 2 > 0, right);
 }
 
 QTEST_MAIN(tst_GlyphRasterizer)

@@ -1,4 +1,5 @@
 #include "FixedResolution.h"
+#include "ScreenResolution.h"
 #include "TestFace.h"
 #include "Utilities.h"
 
@@ -34,6 +35,23 @@ struct FakeGlyph
     }
 };
 
+// A 24-bit BMP file's two headers claiming width x height, with pixel data for at most
+// the first row: enough for the size, never for the whole image.
+QByteArray bmpHeaderOnly(qint32 width, qint32 height)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    const qint64 rowBytes = (qint64(width) * 3 + 3) / 4 * 4;
+    out.writeRawData("BM", 2);
+    out << qint32(std::min(54.0 + double(rowBytes) * height, 2147483647.0)) << qint32(0)
+        << qint32(54);
+    out << qint32(40) << width << height << qint16(1) << qint16(24) << qint32(0)
+        << qint32(0) << qint32(2835) << qint32(2835) << qint32(0) << qint32(0);
+    bytes.append(QByteArray(int(std::min<qint64>(rowBytes, 4096)), '\x7f'));
+    return bytes;
+}
+
 } // namespace
 
 class tst_Utilities : public QObject
@@ -51,6 +69,9 @@ private slots:
     void numbers_data();
     void numbers();
     void files();
+    void imageFileSizeReadsTheHeader_data();
+    void imageFileSizeReadsTheHeader();
+    void loadImageFileDecodesWithinTheCap();
     void screenResolutionIsInjectable();
 };
 
@@ -195,6 +216,51 @@ void tst_Utilities::files()
     QVERIFY(!fileExists(b));
     removeFile(b); // already gone: nothing happens
     QCOMPARE(localDecode(QString::fromLatin1("plain.prn")), QString("plain.prn"));
+}
+
+void tst_Utilities::imageFileSizeReadsTheHeader_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("1,200-dpi A4, data missing") << bmpHeaderOnly(9921, 14031) << QSize(9921, 14031);
+    QTest::newRow("at the cap") << bmpHeaderOnly(20000, 10000) << QSize(20000, 10000);
+    QTest::newRow("a row above the cap") << bmpHeaderOnly(20000, 10001) << QSize();
+    QTest::newRow("int-sized claim") << bmpHeaderOnly(0x7fffffff, 0x7fffffff) << QSize();
+    QTest::newRow("no image") << QByteArray("plain text\n") << QSize();
+    QTest::newRow("empty file") << QByteArray() << QSize();
+}
+
+// The size comes from the header alone, so a claim above the cap is refused before any
+// pixel memory is taken.
+void tst_Utilities::imageFileSizeReadsTheHeader()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, size);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("image.bin");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    QCOMPARE(imageFileSize(path), size);
+    if (!size.isValid())
+        QVERIFY(loadImageFile(path).isNull());
+}
+
+void tst_Utilities::loadImageFileDecodesWithinTheCap()
+{
+    QTemporaryDir dir;
+    // A misleading suffix: the format comes from the contents.
+    const QString path = dir.filePath("band.jpg");
+    QImage image(7, 3, QImage::Format_RGB32);
+    image.fill(qRgb(10, 200, 30));
+    QVERIFY(image.save(path, "BMP"));
+    QCOMPARE(imageFileSize(path), QSize(7, 3));
+    const QImage loaded = loadImageFile(path);
+    QCOMPARE(loaded.size(), QSize(7, 3));
+    QCOMPARE(loaded.pixel(6, 2), qRgb(10, 200, 30));
+    QVERIFY(loadImageFile(dir.filePath("missing.bmp")).isNull());
+    QVERIFY(!imageFileSize(QString()).isValid());
 }
 
 void tst_Utilities::screenResolutionIsInjectable()

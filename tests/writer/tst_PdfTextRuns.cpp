@@ -361,9 +361,20 @@ void tst_PdfTextRuns::runContent_data()
                                    "7.50 0.00  Td<0002>Tj\n7.83 -0.25  Td<0001>Tj\nET\n";
     QTest::newRow("upright") << upright << false << uprightText;
     QTest::newRow("printer: size + 1") << upright << true << QByteArray(uprightText).replace(" 12 Tf", " 13 Tf");
+    // d < 0 draws upside down; the steps keep their sign in its text space.
     Run flipped = upright;
     flipped.d = -1;
-    QTest::newRow("d < 0 steps as d > 0") << flipped << false << uprightText;
+    QTest::newRow("upside down: d < 0")
+        << flipped << false
+        << QByteArray("BT\n/F%F 12 Tf\n1 0 0 1 0 0 Tm\n10.00 20.00  Td <0001>Tj\n"
+                      "7.50 0.00  Td<0002>Tj\n7.83 0.25  Td<0001>Tj\nET\n");
+    Run halfTurn = upright;
+    halfTurn.a = -1;
+    halfTurn.d = -1;
+    QTest::newRow("turned by 180: a = d = -1")
+        << halfTurn << false
+        << QByteArray("BT\n/F%F 12 Tf\n-1 0 0 1 0 0 Tm\n-10.00 20.00  Td <0001>Tj\n"
+                      "-7.50 0.00  Td<0002>Tj\n-7.83 0.25  Td<0001>Tj\nET\n");
     Run scaled = upright;
     scaled.a = 2;
     scaled.d = 0.5f;
@@ -391,7 +402,7 @@ void tst_PdfTextRuns::runContent_data()
     singular.a = 2;
     singular.b = 1;
     singular.c = 4;
-    singular.d = 2;   // a |d| = b c
+    singular.d = 2;   // a d = b c
     QTest::newRow("singular matrix writes nothing") << singular << false << QByteArray();
     Run tiny = upright;
     tiny.a = 1e-10f;
@@ -472,7 +483,10 @@ void tst_PdfTextRuns::drawnWhereTheModelPaints_data()
     QTest::newRow("horizontal") << 1.0f << 0.0f << 0.0f << 1.0f << QPointF(20, 60);
     QTest::newRow("scaled by 2") << 2.0f << 0.0f << 0.0f << 2.0f << QPointF(20, 80);
     QTest::newRow("wide and low") << 1.5f << 0.0f << 0.0f << 0.75f << QPointF(20, 80);
-    QTest::newRow("d < 0 (painted with |d|)") << 1.0f << 0.0f << 0.0f << -1.0f << QPointF(20, 60);
+    QTest::newRow("upside down (d < 0)") << 1.0f << 0.0f << 0.0f << -1.0f << QPointF(20, 60);
+    QTest::newRow("turned by 180 (a page rotated by 180)") << -1.0f << 0.0f << 0.0f << -1.0f << QPointF(380, 240);
+    QTest::newRow("sheared, upside down") << 1.0f << 0.0f << 0.4f << -1.0f << QPointF(20, 60);
+    QTest::newRow("turned by 30 degrees, mirrored") << 0.866025f << 0.5f << 0.5f << -0.866025f << QPointF(40, 200);
     QTest::newRow("sheared") << 1.0f << 0.0f << 0.4f << 1.0f << QPointF(20, 60);
     QTest::newRow("turned by 90 degrees") << 0.0f << 1.0f << -1.0f << 0.0f << QPointF(120, 240);
     QTest::newRow("turned by 30 degrees") << 0.866025f << 0.5f << -0.5f << 0.866025f << QPointF(40, 220);

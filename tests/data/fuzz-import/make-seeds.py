@@ -2,9 +2,18 @@
 """Writes the importer's fuzz seeds into this folder: small PDF files whose pages use
 every content operator, inline images, operand arrays and dictionaries, shared and
 inherited resources, odd page boxes and rotations, and whose documents hold outlines,
-named destinations, actions, links and form fields. Run it here: python3 make-seeds.py"""
+named destinations, actions, links and form fields; and one small file per image filter
+(Flate with a PNG predictor, LZW, ASCIIHex and ASCII85, an unsupported RunLength, DCT,
+JPX, CCITT), one of masks and sample layouts, and one of colour spaces, extended states
+and paths on turned pages. Run it here: python3 make-seeds.py"""
 
+import base64
+import os
+import sys
 import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "decoders"))
+import lzw_encode  # noqa: E402
 
 
 def pdf(objects):
@@ -143,4 +152,114 @@ write("seed-structure.pdf", pdf({
     47: b"[(x)]",
     48: (b"", b""),
     49: (b"", b"app.alert(1)"),
+}))
+
+
+# --- colours, paths and images
+
+def read(path):
+    with open(os.path.join("..", path), "rb") as f:
+        return f.read()
+
+
+def png_up(data, columns):
+    rows = [data[i:i + columns] for i in range(0, len(data), columns)]
+    out, previous = bytearray(), bytes(columns)
+    for row in rows:
+        out += b"\x02" + bytes((a - b) & 0xFF for a, b in zip(row, previous))
+        previous = row
+    return bytes(out)
+
+
+PLACE = b"q 60 0 0 40 20 20 cm /Im Do Q q 0 40 -60 0 200 20 cm /Im Do Q q 30 17 -20 35 300 100 cm /Im Do Q\n"
+
+
+def image_file(entries, data, extra=None):
+    objects = {
+        1: b"<< /Type /Catalog /Pages 2 0 R >>",
+        2: b"<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 400 300] >>",
+        3: b"<< /Type /Page /Parent 2 0 R /Contents 5 0 R /Resources 6 0 R >>",
+        4: b"<< /Type /Page /Parent 2 0 R /Rotate 270 /Contents 5 0 R /Resources 6 0 R >>",
+        5: (b"", b"1 0 0 rg /GS0 gs " + PLACE),
+        6: b"<< /XObject << /Im 7 0 R >> /ExtGState << /GS0 << /ca 0.5 >> >> >>",
+        7: (b"/Type /XObject /Subtype /Image " + entries, data),
+    }
+    objects.update(extra or {})
+    return pdf(objects)
+
+
+def write_small(name, data):
+    """The seeds of images and paths stay under the fuzzer's 4096-byte inputs."""
+    assert len(data) < 4096, name
+    write(name, data)
+
+
+rgb = bytes((x * 40 + y * 7 + c * 90) % 256 for y in range(6) for x in range(8) for c in range(3))
+gray = bytes((x * 30 + y * 11) % 256 for y in range(6) for x in range(8))
+rgb_entries = b"/Width 8 /Height 6 /ColorSpace /DeviceRGB /BitsPerComponent 8 "
+
+write_small("seed-image-flate.pdf", image_file(
+    rgb_entries + b"/Filter /FlateDecode /DecodeParms << /Predictor 12 /Colors 3 /Columns 8 >>",
+    zlib.compress(png_up(rgb, 24))))
+write_small("seed-image-lzw.pdf", image_file(rgb_entries + b"/Filter /LZWDecode", lzw_encode.encode(rgb, False)))
+write_small("seed-image-ascii.pdf", image_file(
+    rgb_entries + b"/Filter [/ASCII85Decode /ASCIIHexDecode]",
+    base64.a85encode(rgb.hex().encode() + b">", adobe=True)[2:]))
+# RunLength is not decoded: the data stays encoded and must not be taken for samples.
+write_small("seed-image-runlength.pdf", image_file(rgb_entries + b"/Filter /RunLengthDecode", bytes([143]) + rgb[:144] + b"\x80"))
+write_small("seed-image-dct.pdf", image_file(
+    b"/Width 21 /Height 13 /ColorSpace /DeviceCMYK /BitsPerComponent 8 /Decode [1 0 1 0 1 0 1 0] /Filter /DCTDecode",
+    read("decoders/dct-cmyk-adobe.jpg")))
+write_small("seed-image-jpx.pdf", image_file(b"/Width 21 /Height 13 /Filter /JPXDecode", read("decoders/jpx-gray8.j2k")))
+write_small("seed-image-ccitt.pdf", image_file(
+    b"/Width 203 /Height 60 /ColorSpace /DeviceGray /BitsPerComponent 1 /Filter /CCITTFaxDecode "
+    b"/DecodeParms << /K -1 /Columns 203 /Rows 60 /BlackIs1 true >>", read("ccitt/g4-203x60.fax")))
+
+bits = bytes([0b10110010, 0b01011100] * 6)
+write_small("seed-image-masks.pdf", image_file(
+    rgb_entries + b"/SMask 8 0 R /Mask 9 0 R", rgb, {
+        8: (b"/Type /XObject /Subtype /Image /Width 4 /Height 3 /ColorSpace /DeviceGray /BitsPerComponent 4 "
+            b"/Decode [1 0]", bytes([0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC])),
+        9: (b"/Type /XObject /Subtype /Image /Width 16 /Height 6 /ImageMask true", bits),
+        10: (b"/Type /XObject /Subtype /Image /Width 16 /Height 6 /ImageMask true /Decode [1 0]", bits),
+        11: (b"/Type /XObject /Subtype /Image /Width 8 /Height 6 /BitsPerComponent 2 "
+             b"/ColorSpace [/Indexed /DeviceCMYK 3 <FF000000 00FF0000 0000FF00 000000FF>]", bits),
+        12: (b"/Type /XObject /Subtype /Image /Width 4 /Height 3 /BitsPerComponent 16 /ColorSpace /DeviceRGB",
+             bytes(range(72))),
+        13: (b"/Type /XObject /Subtype /Image /Width 8 /Height 6 /BitsPerComponent 8 "
+             b"/ColorSpace [/Separation /Spot [/ICCBased 14 0 R] 0 0 R] /Decode [1 0]", gray),
+        14: (b"/N 3", b"profile"),
+        6: b"<< /XObject << /Im 7 0 R /St 10 0 R /Ix 11 0 R /Hi 12 0 R /Sp 13 0 R /Fm 15 0 R >> "
+           b"/ExtGState << /GS0 << /ca 0.5 >> >> >>",
+        5: (b"", b"1 0 0 rg /GS0 gs " + PLACE + b"/St Do /Ix Do /Hi Do /Sp Do /Fm Do "
+            + b"q 2 0 0 -3 50 60 cm /St Do /Ix Do Q"),
+        15: (b"/Type /XObject /Subtype /Form /BBox [0 0 10 10]", b"0 0 m 10 10 l S"),
+    }))
+
+GRAPHICS = b"""/Icc cs 0.2 0.4 0.6 0.8 sc 0 0 50 50 re f /Pal cs 2 sc 50 0 50 50 re f* /Sep CS 0.5 SC
+/DevN cs 0.3 0.7 sc /LabCS cs 50 20 -30 sc /Pat cs /P0 scn /Named CS 1 0 0 SC /Loop cs 1 sc
+/GS0 gs /GSRef gs 3 w 1 J 1 j 4 M [4 2 1] 1 d 10 10 m 100 10 l 50 80 l h S [] 0 d
+0 0 m 10 10 20 20 v 30 30 40 40 y 50 50 60 60 70 70 c b* 5 5 20 20 re W n 10 10 m 30 30 l B*
+q 0.9 0.4 -0.4 0.9 100 100 cm 0 0 1 RG 2 w [0 4] 0 d 0 0 m 80 0 l S Q
+1000000000000000000000000000000 99999999999999999999999999999999999999999 m -1000000000000000000000000000000 0 l
+1000000000 w S 0.5 g 3 0 0 3 0 0 cm 1 1 10 10 re F n h S
+"""
+
+write_small("seed-graphics.pdf", pdf({
+    1: b"<< /Type /Catalog /Pages 2 0 R >>",
+    2: b"<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 /MediaBox [0 0 400 300] >>",
+    3: b"<< /Type /Page /Parent 2 0 R /Contents 6 0 R /Resources 7 0 R >>",
+    4: b"<< /Type /Page /Parent 2 0 R /Rotate 90 /Contents 6 0 R /Resources 7 0 R >>",
+    5: b"<< /Type /Page /Parent 2 0 R /Rotate 180 /Contents 6 0 R >>",
+    6: (b"/Filter /FlateDecode", zlib.compress(GRAPHICS)),
+    7: b"<< /ColorSpace << /Icc [/ICCBased 8 0 R] /Pal [/Indexed /DeviceRGB 2 <FF000000FF000000FF>] "
+       b"/Sep [/Separation /Spot /DeviceCMYK 0 0 R] /DevN [/DeviceN [/A /B] /DeviceRGB 0 0 R] "
+       b"/LabCS [/Lab << /WhitePoint [0.95 1 1.09] /Range [-50 50 -50 50] >>] /Pat [/Pattern /DeviceRGB] "
+       b"/Named /DeviceCMYK /Loop 9 0 R >> "
+       b"/ExtGState << /GS0 << /CA 0.5 /LW 2 /LC 2 /LJ 1 /ML 3 /D [[3 1] 0] >> /GSRef 10 0 R >> >>",
+    8: (b"/N 4", b"profile"),
+    9: b"[/Indexed 9 0 R 1 <0000>]",
+    10: b"<< /ca 11 0 R /D 12 0 R >>",
+    11: b"0.25",
+    12: b"[[2 2] 1]",
 }))

@@ -1,0 +1,50 @@
+// The printer-mode start: the virtual printer's job becomes the document, built inside
+// the constructor before the window is shown.
+
+#include "MainWindow.h"
+
+#include "Document.h"
+#include "PrintJobReader.h"
+#include "ProgramGlobals.h"
+#include "Utilities.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// Printer pages are in screen pixels of a 96 dpi screen.
+constexpr int kPrinterResolution = 96;
+
+} // namespace
+
+bool MainWindow::startFromPrintJob()
+{
+    // The arguments arrived one byte per character; the printer writes its paths in the
+    // system's 8-bit encoding.
+    printerJobFile = localDecode(printerJobFile);
+    printerImagePrefix = localDecode(printerImagePrefix);
+    // Anything that is not a job starts the window as usual and deletes nothing.
+    if (!PrintJobReader::isPrintJob(printerJobFile)) {
+        printerMode = false;
+        return false;
+    }
+
+    PrintJobReader reader;
+    reader.setDocument(document);
+    reader.screenDpi = kPrinterResolution;
+    document->setResolution(kPrinterResolution);
+    reader.setJobFile(printerJobFile);
+    reader.setImagePrefix(printerImagePrefix);
+    reader.showProgress(printerPageCount);
+    reader.run();
+
+    modified = true;
+    document->actualSize();
+    activateWindow();
+    refreshFontCombo();
+    // The document keeps no file name, or a Save would write the bare base name into the
+    // working folder: the name only suggests where Save As starts.
+    printJobName = QFileInfo(printerImagePrefix).baseName();
+    fromPrinter = true;
+    return true;
+}
