@@ -1,18 +1,23 @@
 // Building and tearing down the window, and its window-level slots. The settings live in
-// MainWindowSettings.cpp, the open and the loader hand-back in MainWindowOpen.cpp.
+// MainWindowSettings.cpp, the open and the loader hand-back in MainWindowOpen.cpp, the
+// commands in MainWindowCommands.cpp.
 
 #include "MainWindow.h"
 
 #include "ColorComboBox.h"
 #include "Document.h"
 #include "ProgramGlobals.h"
+#include "QBookmarksTree.h"
 #include "QPDFParser.h"
+#include "QThumbnailsList.h"
 #include "QtFontComboBox.h"
+#include "ScrollArea.h"
 #include "ui_MainWindow.h"
 
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QIcon>
+#include <QMenu>
 #include <QMetaObject>
 #include <QScrollArea>
 
@@ -29,9 +34,7 @@ namespace {
 constexpr int kDocumentWidth = 600;
 constexpr int kDocumentHeight = 800;
 
-// The size of the blank page of a start, of a failed open and of New, at 72 dpi.
-constexpr int kBlankPageWidth = 450;
-constexpr int kBlankPageHeight = 600;
+// The blank page is measured at 72 dpi.
 constexpr int kBlankPageResolution = 72;
 
 // Actions the form itself connects (toggled to a bar's setVisible): they need no slot.
@@ -92,8 +95,10 @@ MainWindow::MainWindow(QWidget* parent)
     scrollArea->setAlignment(Qt::AlignCenter);
 
     createFontToolBar();
+    createBookmarksTree();
     createPagesDock();
     connectVisibilitySlots();
+    connectCommandSlots();
     disableControlsWithoutSlot();
 
     loadSettings();
@@ -106,18 +111,24 @@ MainWindow::MainWindow(QWidget* parent)
 
 // The loader goes first, then the importer: nothing may still reach the document when it
 // is deleted. The bars and docks report their hiding while the base widget takes a shown
-// window down, when nothing of this class is left to receive it.
+// window down, when nothing of this class is left to receive it; the document and the
+// panels report while they go, after the choosers their slots use are gone.
 MainWindow::~MainWindow()
 {
     disconnectVisibilitySlots();
+    disconnectCommandSlots();
     pdfThread.cancelAndJoin();
     parser.reset();
     saveSettings();
     delete fontCombo;
     delete colorCombo;
+    delete bookmarksTree;
+    delete thumbnails;
+    delete thumbnailsArea;
     delete pagesDock;
     delete document;
     delete scrollArea;
+    delete thumbnailsMenu;
     ui.reset();
 }
 
@@ -143,15 +154,47 @@ void MainWindow::createFontToolBar()
     colorCombo->setColorDialogEnabled(true);
 }
 
+// Below the dock's add and delete buttons.
+void MainWindow::createBookmarksTree()
+{
+    bookmarksTree = new QBookmarksTree(this);
+    bookmarksTree->setObjectName(QStringLiteral("bookmarksTree"));
+    ui->gridLayout_3->addWidget(bookmarksTree, 1, 0, 1, 1);
+}
+
 // "Pages" shares the left dock area with the bookmarks, as a tab in front of them.
 void MainWindow::createPagesDock()
 {
     pagesDock = new QDockWidget(QStringLiteral("Pages"), this);
     pagesDock->setObjectName(QStringLiteral("pagesDock"));
     addDockWidget(Qt::LeftDockWidgetArea, pagesDock);
+    createThumbnails();
     setTabPosition(Qt::LeftDockWidgetArea, QTabWidget::North);
     tabifyDockWidget(ui->dw_tree, pagesDock);
     pagesDock->raise();
+}
+
+// The thumbnails render through the document and follow clicks into it; their context
+// menu holds the size steps and Delete Page.
+void MainWindow::createThumbnails()
+{
+    thumbnails = new QThumbnailsList(this);
+    thumbnails->setObjectName(QStringLiteral("thumbnails"));
+    thumbnails->setDocument(document);
+    thumbnailsArea = new ScrollArea(this);
+    thumbnailsArea->setObjectName(QStringLiteral("thumbnailsArea"));
+    thumbnailsArea->setWidget(thumbnails);
+    // The thumbnails take the viewport's width, and grow downward: a vertical bar that
+    // came and went with their height would push them under a horizontal one.
+    thumbnailsArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    pagesDock->setWidget(thumbnailsArea);
+
+    thumbnails->setContextMenuPolicy(Qt::CustomContextMenu);
+    thumbnailsMenu = new QMenu;
+    thumbnailsMenu->setObjectName(QStringLiteral("thumbnailsMenu"));
+    thumbnailsMenu->addAction(ui->actionEnlarge_Size);
+    thumbnailsMenu->addAction(ui->actionReduce_Size);
+    thumbnailsMenu->addAction(ui->actionDelete_Page);
 }
 
 void MainWindow::connectVisibilitySlots()
@@ -164,6 +207,33 @@ void MainWindow::connectVisibilitySlots()
     connect(ui->toolBar_font, &QToolBar::visibilityChanged, this,
             &MainWindow::fonts_visibilityChanged);
     connect(ui->toolBar, &QToolBar::visibilityChanged, this, &MainWindow::tools_visibilityChanged);
+}
+
+void MainWindow::connectCommandSlots()
+{
+    connect(document, &Document::currentShapeChanged, this, &MainWindow::currentShapeChanged);
+    connect(document, &Document::needReloadDoc, this, &MainWindow::needReloadDoc);
+    connect(fontCombo, &QtFontComboBox::activatedFont, this, &MainWindow::textFamily);
+    connect(actionFontPlus, &QAction::triggered, this, &MainWindow::b_button_cliked);
+    connect(actionFontMinus, &QAction::triggered, this, &MainWindow::i_button_cliked);
+    // The chosen entry's text; the slot reads the colour from the chooser.
+    connect(colorCombo, &QComboBox::textActivated, this, &MainWindow::textColor);
+    connect(bookmarksTree, &QBookmarksTree::act_delete_bookmark, this,
+            &MainWindow::pb_delete_bookmark);
+    connect(bookmarksTree, &QBookmarksTree::act_item_cliked, this,
+            &MainWindow::act_bookmark_item_cliked);
+    connect(thumbnailsArea, &ScrollArea::setWidth, this, &MainWindow::scrollArea_trl_resizeEvent);
+    connect(ui->pb_delete_bookmark, &QPushButton::clicked, this, &MainWindow::pb_delete_bookmark);
+    connect(thumbnails, &QWidget::customContextMenuRequested, this,
+            &MainWindow::showContextMenuForTrl);
+}
+
+void MainWindow::disconnectCommandSlots()
+{
+    for (QObject* sender : std::initializer_list<QObject*>{ document, fontCombo, colorCombo,
+                                                           bookmarksTree, thumbnailsArea,
+                                                           thumbnails })
+        disconnect(sender, nullptr, this, nullptr);
 }
 
 void MainWindow::disconnectVisibilitySlots()
@@ -185,15 +255,10 @@ void MainWindow::disableActionsWithoutSlot()
     }
 }
 
-// The font step, the choosers and the bookmark buttons get their slots with the commands.
+// Adding a bookmark comes with the bookmark dialog.
 void MainWindow::disableControlsWithoutSlot()
 {
-    actionFontPlus->setEnabled(false);
-    actionFontMinus->setEnabled(false);
-    fontCombo->setEnabled(false);
-    colorCombo->setEnabled(false);
     ui->pb_add_bookmark->setEnabled(false);
-    ui->pb_delete_bookmark->setEnabled(false);
 }
 
 void MainWindow::newBlankDocument()
@@ -201,6 +266,8 @@ void MainWindow::newBlankDocument()
     document->setResolution(kBlankPageResolution);
     modified = false;
     document->addPage(true, kBlankPageWidth, kBlankPageHeight);
+    thumbnails->addItem(true);
+    thumbnails->setCurrentIndex(document->currentPageIndex());
     document->actualSize();
     update();
 }

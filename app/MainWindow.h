@@ -1,7 +1,13 @@
 #pragma once
 // The program's one window: the form (menus, toolbars, the bookmarks dock), the document
-// in a scroll area, the "Pages" dock, the font and colour choosers of the "Fonts" toolbar,
-// the settings, and the loader thread that imports the pages after the first.
+// in a scroll area, the thumbnails in the "Pages" dock, the bookmarks tree, the font and
+// colour choosers of the "Fonts" toolbar, the settings, and the loader thread that imports
+// the pages after the first.
+//
+// The commands are thin: each forwards to the document, then brings the thumbnails (item i
+// is page i, kept in step by every command that adds or removes a page) and the Undo
+// action in line with the current page. `modified` follows every command that changed the
+// document, so a later question about unsaved changes sees them all.
 //
 // At start the window either builds the virtual printer's job (printer mode, three
 // arguments naming a job) or shows one blank page.
@@ -10,7 +16,8 @@
 // the importer's updatePage and Exit and the thread's endRead come back queued on the GUI
 // thread. While the loader runs a close only stops it (closeRequested) and is carried out
 // when it reports back. `updating` is the window's busy flag: set while the window is
-// built and while an open runs.
+// built, while an open runs and while the toolbar's font and colour are applied; the
+// document's reports (needReloadDoc, currentShapeChanged) are not acted on meanwhile.
 //
 // Each action reaches its slot by name (on_<action>_triggered), declared once: Qt connects
 // every overload it finds, so a second form would run the command twice. An action whose
@@ -26,15 +33,21 @@
 #include <QMessageBox>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class ColorComboBox;
 class Document;
 class QAction;
+class QBookmarksTree;
 class QDockWidget;
+class QMenu;
 class QPDFParser;
 class QScrollArea;
+class QThumbnailsList;
 class QtFontComboBox;
+class ScrollArea;
+class Shape;
 class Ui_MainWindow;
 
 class MainWindow : public QMainWindow
@@ -42,6 +55,10 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 
 public:
+    // The size of the blank page of a start, of a failed open, of New and of Add Page.
+    static constexpr int kBlankPageWidth = 450;
+    static constexpr int kBlankPageHeight = 600;
+
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
@@ -62,12 +79,36 @@ public:
     QString currentFileName() const { return fileName; }
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private slots:
+    void on_actionLock_Fields_triggered(bool checked);
+    void on_actionHighlight_Fields_triggered(bool checked);
+    void on_actionSignature_Field_triggered();
+    void on_actionAdd_Image_triggered();
+    void on_actionDelete_triggered();
+    void on_actionAdd_Text_triggered();
+    void on_actionAdd_Check_box_triggered();
+    void on_actionAdd_Radio_triggered();
+    void on_actionAdd_Form_field_triggered();
+    void on_actionAddButton_triggered();
+    void on_actionActual_Size_triggered();
+    void on_actionAdd_Combo_box_triggered();
+    void on_actionAdd_List_box_triggered();
+    void on_actionUndo_triggered();
     void on_actionExit_triggered();
+    void on_actionSend_to_Back_triggered();
+    void on_actionBring_To_Front_triggered();
+    void on_actionFirst_Page_triggered();
+    void on_actionPrevious_Page_triggered();
+    void on_actionNext_Page_triggered();
+    void on_actionLast_Page_triggered();
+    void on_actionGoto_Page_triggered();
+    void on_actionInsert_Page_triggered();
+    void on_actionDelete_Page_triggered(bool checked);
     void on_actionBookmarks_triggered(bool checked);
     void on_actionPages_triggered(bool checked);
     void dw_tree_visibilityChanged(bool visible);
@@ -75,6 +116,22 @@ private slots:
     void main_visibilityChanged(bool visible);
     void fonts_visibilityChanged(bool visible);
     void tools_visibilityChanged(bool visible);
+    void on_actionZoom_In_triggered(bool checked);
+    void on_actionZoom_Out_triggered(bool checked);
+    void on_actionReduce_Size_triggered(bool checked);
+    void on_actionEnlarge_Size_triggered(bool checked);
+    void textFamily(const QString& family);
+    void textSize(const QString& size);
+    void textColor(const QString& colourName);
+    void b_button_cliked(bool checked);
+    void i_button_cliked(bool checked);
+    void pb_delete_bookmark();
+    void act_bookmark_item_cliked(int pageNo);
+    void showContextMenuForTrl(const QPoint& pos);
+    void scrollArea_trl_resizeEvent();
+    void currentShapeChanged(const Shape& shape, int index);
+    void needReloadDoc(int index);
+    void setCurrentShape();
     void updateDoc();
     void updatePage(int index);
     void isExit();
@@ -82,8 +139,12 @@ private slots:
 private:
     void createFontToolBar();
     void createPagesDock();
+    void createBookmarksTree();
+    void createThumbnails();
     void connectVisibilitySlots();
+    void connectCommandSlots();
     void disconnectVisibilitySlots();
+    void disconnectCommandSlots();
     void disableActionsWithoutSlot();
     void disableControlsWithoutSlot();
     void loadSettings();
@@ -96,6 +157,14 @@ private:
     void centreDocument();
     void failOpen();
     void takeDocumentInfo();
+    void clearPanels();
+    void showAllPreviews();
+    void showPagesFrom(int currentIndex);
+    void applyUndoRule();
+    int currentUndoDepth() const;
+    // Runs an edit of the current page; the document is modified when its history moved.
+    void editCurrentPage(const std::function<void()>& edit);
+    int fontIndexForFamily(const QString& family);
 
     bool fromPrinter = false;
     bool loaderIdle = true;
@@ -109,9 +178,13 @@ private:
     QtFontComboBox* fontCombo = nullptr;
     QAction* actionFontPlus = nullptr;
     QAction* actionFontMinus = nullptr;
+    QMenu* thumbnailsMenu = nullptr; // owned, no parent
     QMessageBox saveChangesBox;
+    QThumbnailsList* thumbnails = nullptr;
     QDockWidget* pagesDock = nullptr;
     Document* document = nullptr;
+    QBookmarksTree* bookmarksTree = nullptr;
+    ScrollArea* thumbnailsArea = nullptr;
     bool updating = true;
     QString fileName;
     // A printed document's name, the base name of its bitmaps: where Save As starts.

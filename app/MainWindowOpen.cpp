@@ -13,7 +13,9 @@
 #include "Document.h"
 #include "ProgramGlobals.h"
 #include "Prompter.h"
+#include "QBookmarksTree.h"
 #include "QPDFParser.h"
+#include "QThumbnailsList.h"
 
 namespace {
 
@@ -31,13 +33,16 @@ bool MainWindow::openFile(const QString& path)
 
     fromPrinter = false;
     document->clear();
+    clearPanels();
     document->setResolution(kOpenedResolution);
     setCursor(Qt::WaitCursor);
     loaderIdle = false;
 
     parser = std::make_unique<QPDFParser>();
     parser->SetDocument(document);
+    parser->bookmarksTree = bookmarksTree;
     parser->programDirectory = programDir;
+    parser->SetThumbnailsList(thumbnails);
     connect(parser.get(), &QPDFParser::updatePage, parser.get(),
             [this](int index) { updatePage(index); });
     connect(parser.get(), &QPDFParser::Exit, parser.get(), [this] { isExit(); });
@@ -49,7 +54,7 @@ bool MainWindow::openFile(const QString& path)
     }
 
     takeDocumentInfo();
-    document->firstPage();
+    thumbnails->setCurrentIndex(document->firstPage());
     refreshFontCombo();
     unsetCursor();
     document->actualSize();
@@ -74,6 +79,13 @@ void MainWindow::takeDocumentInfo()
     pdf_producer = info.Producer();
 }
 
+// The panels mirror the document: emptied with it.
+void MainWindow::clearPanels()
+{
+    thumbnails->clear();
+    bookmarksTree->clear();
+}
+
 void MainWindow::failOpen()
 {
     loaderIdle = true;
@@ -82,6 +94,7 @@ void MainWindow::failOpen()
     parser.reset();
     // Whatever a failed import left, the blank page replaces it.
     document->clear();
+    clearPanels();
     newBlankDocument();
     centreDocument();
     unsetCursor();
@@ -89,10 +102,12 @@ void MainWindow::failOpen()
     updating = false;
 }
 
+// The page is complete: its preview may be rendered now.
 void MainWindow::updatePage(int index)
 {
     if (DocPage* page = document->page(index))
         page->setZoom(document->zoom(), false);
+    thumbnails->invalidateItem(index);
 }
 
 void MainWindow::isExit()
@@ -100,6 +115,7 @@ void MainWindow::isExit()
     loaderIdle = true;
     if (closeRequested)
         close();
+    showAllPreviews();
 }
 
 void MainWindow::updateDoc()
@@ -110,5 +126,13 @@ void MainWindow::updateDoc()
     loaderIdle = true;
     if (closeRequested)
         close();
+    showAllPreviews();
     refreshFontCombo();
+}
+
+// Every page the loader reached is complete: each preview may be rendered.
+void MainWindow::showAllPreviews()
+{
+    thumbnails->invalidateAll();
+    thumbnails->setCurrentIndex(document->currentPageIndex());
 }

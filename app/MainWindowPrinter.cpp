@@ -6,6 +6,7 @@
 #include "Document.h"
 #include "PrintJobReader.h"
 #include "ProgramGlobals.h"
+#include "QThumbnailsList.h"
 #include "Utilities.h"
 
 #include <QFileInfo>
@@ -31,12 +32,16 @@ bool MainWindow::startFromPrintJob()
 
     PrintJobReader reader;
     reader.setDocument(document);
+    reader.setThumbnailsList(thumbnails);
     reader.screenDpi = kPrinterResolution;
     document->setResolution(kPrinterResolution);
     reader.setJobFile(printerJobFile);
     reader.setImagePrefix(printerImagePrefix);
     reader.showProgress(printerPageCount);
     reader.run();
+    // Every page is complete: the previews may all be rendered.
+    thumbnails->invalidateAll();
+    thumbnails->setCurrentIndex(0);
 
     modified = true;
     document->actualSize();

@@ -4,23 +4,26 @@
 // session bus (tests/app/run-on-xvfb.sh), so the timing is the window's and not a keyring
 // prompt's; see bench/README.md for the comparison with pdftoppm.
 //
-//     startbench [FILE]      (default: Debian's r-doc-pdf fullrefman.pdf)
+//     startbench [--thumbnails] [FILE]      (default: Debian's r-doc-pdf fullrefman.pdf)
 //
 // Prints one line: file=  pages=  process_ms=  (from the process's start to the paint)
 // main_ms= (from main to the paint) window_ms= open_ms= paint_ms= (each step's end, from
 // main) teardown_ms= (the window's destruction, loader and pages included). Exit 1 when
-// the file does not open or the page never paints.
+// the file does not open or the page never paints. --thumbnails first goes on with the
+// "Pages" panel (ThumbnailPass.h), whose lines come before that one.
 
 #include "DocPage.h"
 #include "Document.h"
 #include "FirstPaintWatcher.h"
 #include "MainWindow.h"
 #include "ProgramStart.h"
+#include "ThumbnailPass.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <cstdio>
@@ -66,8 +69,11 @@ int main(int argc, char* argv[])
     ProgramStart::setIdentity();
     QApplication application(argc, argv);
     ProgramStart::configure();
-    const QString file = QFileInfo(argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                            : QString::fromLatin1(kDefaultFile))
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    const bool thumbnails = arguments.contains(QStringLiteral("--thumbnails"));
+    const QStringList files = arguments.filter(QRegularExpression(QStringLiteral("^(?!--)")));
+    const QString file = QFileInfo(files.isEmpty() ? QString::fromLatin1(kDefaultFile)
+                                                   : files.first())
                              .absoluteFilePath();
 
     auto window = std::make_unique<MainWindow>();
@@ -100,6 +106,7 @@ int main(int argc, char* argv[])
     application.exec();
     if (paintMs < 0)
         return 1;
+    const int status = thumbnails ? runThumbnailPass(*window) : 0;
 
     QElapsedTimer teardown;
     teardown.start();
@@ -108,5 +115,5 @@ int main(int argc, char* argv[])
                 "\topen_ms=%lld\tpaint_ms=%lld\tteardown_ms=%lld\n",
                 qPrintable(QFileInfo(file).fileName()), pages, processMs, paintMs, windowMs,
                 openMs, paintMs, teardown.elapsed());
-    return 0;
+    return status;
 }

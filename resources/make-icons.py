@@ -2,7 +2,8 @@
 # Draws the icons of the main window's menus, toolbars and bookmark buttons into this
 # folder: for each pictogram a coloured file (the Active mode, shown under the pointer)
 # and a monochrome one under mono/ (the Normal mode), the grey copy of the same drawing,
-# so the two modes never differ in shape. Run it again after changing a drawing and
+# so the two modes never differ in shape. The bookmarks panel's item icon has only the
+# coloured file: items show it in every mode. Run it again after changing a drawing and
 # commit the PNGs; the build only reads them. Needs python3-pil and the DejaVu fonts.
 #
 #     /usr/bin/python3 resources/make-icons.py
@@ -304,6 +305,12 @@ def draw_document_delete(c):
     minus(c, (14.5, 14.5), 3.5, RED, 2.4)
 
 
+# A ribbon with a notch, on a 16-pixel grid (a tree item's icon size).
+def draw_bookmark(c):
+    c.polygon([(4, 1), (12, 1), (12, 15), (8, 11), (4, 15)], fill=BLUE, outline=INK)
+    c.line([(5.5, 2.5), (5.5, 11.5)], fill=LIGHT_BLUE, width=1)
+
+
 # Coloured file, monochrome file (both below this folder), drawing, size in pixels.
 def pattern(base, draw, size=20):
     return (base + ".png", "mono/" + base + "_m.png", draw, size)
@@ -347,6 +354,11 @@ ICONS = [
     ("Document-Delete-icon.png", "mono/m_Document-Delete-icon.png", draw_document_delete, 20),
 ]
 
+# Coloured file only, drawing, size in pixels.
+SINGLE_ICONS = [
+    ("bookmark-icon.png", draw_bookmark, 16),
+]
+
 
 def monochrome(image):
     grey = image.convert("LA").convert("RGBA")
@@ -355,7 +367,8 @@ def monochrome(image):
 
 
 def drawn(draw, size):
-    # Each drawing uses the grid of its own size: 20 pixels, 36 for the font steps.
+    # Each drawing uses the grid of its own size: 20 pixels, 36 for the font steps, 16 for
+    # the bookmark.
     canvas = Canvas(size)
     draw(canvas)
     return canvas.finished()
@@ -377,6 +390,9 @@ def main():
         image.save(os.path.join(HERE, coloured), optimize=True)
         monochrome(image).save(os.path.join(HERE, mono), optimize=True)
         names += [coloured, mono]
+    for coloured, draw, size in SINGLE_ICONS:
+        drawn(draw, size).save(os.path.join(HERE, coloured), optimize=True)
+        names.append(coloured)
     write_qrc(names)
 
 
