@@ -9,4 +9,14 @@ namespace AppLimits {
 // stay as they were.
 constexpr int kPasswordWaitMs = 5000;
 
+// The update check's whole run, from the request to the last byte of the reply: past
+// this it ends without an answer, as an unreachable server does.
+constexpr int kUpdateTimeoutMs = 15000;
+// The update file names one version number; a longer reply is no update file, and its
+// bytes are not kept.
+constexpr int kUpdateReplyMaxBytes = 4096;
+// The smallest page side a new document may have, in page units: PDF readers refuse pages
+// smaller than 3 x 3 units.
+constexpr int kMinPageSize = 3;
+
 } // namespace AppLimits

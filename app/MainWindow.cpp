@@ -99,7 +99,7 @@ MainWindow::MainWindow(QWidget* parent)
     createPagesDock();
     connectVisibilitySlots();
     connectCommandSlots();
-    disableControlsWithoutSlot();
+    connectDialogCommands();
 
     loadSettings();
     if (!printerMode || !startFromPrintJob()) {
@@ -255,12 +255,6 @@ void MainWindow::disableActionsWithoutSlot()
     }
 }
 
-// Adding a bookmark comes with the bookmark dialog.
-void MainWindow::disableControlsWithoutSlot()
-{
-    ui->pb_add_bookmark->setEnabled(false);
-}
-
 void MainWindow::newBlankDocument()
 {
     document->setResolution(kBlankPageResolution);
@@ -285,15 +279,34 @@ void MainWindow::centreDocument()
 
 // --- window events
 
+// Unsaved changes are asked about first, while the loader still runs: Cancel keeps
+// everything going. Once answered, the close is carried out when the loader reports back
+// (isExit, updateDoc) without asking again.
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    if (!closeRequested && modified) {
+        switch (askToSaveChanges()) {
+        case QMessageBox::Save:
+            if (saveDocument([this] { closeRequested = true; }) == SaveOutcome::Written)
+                break;
+            // Not saved, or recorded with the close to follow it.
+            event->ignore();
+            return;
+        case QMessageBox::No:
+            break;
+        default:
+            event->ignore();
+            return;
+        }
+    }
     closeRequested = true;
-    if (loaderIdle) {
+    if (!loaderBusy()) {
         event->accept();
         return;
     }
-    // Closed when the loader reports back (isExit, updateDoc).
-    pdfThread.stopProcess();
+    // A recorded save is to write every page: the loader is left to finish then.
+    if (pendingCommands.isEmpty())
+        pdfThread.stopProcess();
     event->ignore();
 }
 

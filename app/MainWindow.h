@@ -14,10 +14,16 @@
 //
 // The loader hand-back: an open hands the file to a new importer and starts the loader;
 // the importer's updatePage and Exit and the thread's endRead come back queued on the GUI
-// thread. While the loader runs a close only stops it (closeRequested) and is carried out
-// when it reports back. `updating` is the window's busy flag: set while the window is
-// built, while an open runs and while the toolbar's font and colour are applied; the
-// document's reports (needReloadDoc, currentShapeChanged) are not acted on meanwhile.
+// thread. While the loader runs a close or an open only stops it (closeRequested,
+// openRequested) and is carried out when it reports back. Work that reads the whole
+// document (a save, an export) is recorded instead (whenLoaderIdle) and carried out by
+// updateDoc once the loader has finished, before a pending close or open; the loader is
+// not stopped under it. New, Open and a close ask about unsaved changes before any of
+// this, and a request the hand-back repeats asks nothing again.
+//
+// `updating` is the window's busy flag: set while the window is built, while an open runs
+// and while the toolbar's font and colour are applied; the document's reports
+// (needReloadDoc, currentShapeChanged) are not acted on meanwhile.
 //
 // Each action reaches its slot by name (on_<action>_triggered), declared once: Qt connects
 // every overload it finds, so a second form would run the command twice. An action whose
@@ -28,7 +34,10 @@
 #include "FormDialogPropEditor.h"
 #include "PdfThread.h"
 #include "SettingsStore.h"
+#include "Shape.h"
+#include "pdf_bookmarks.h"
 
+#include <QList>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QString>
@@ -46,9 +55,14 @@ class QPDFParser;
 class QScrollArea;
 class QThumbnailsList;
 class QtFontComboBox;
+class SaveResult;
+class SaveSettings;
 class ScrollArea;
 class Shape;
+class TextDialog;
 class Ui_MainWindow;
+class UpdateClient;
+class pdfprotect;
 
 class MainWindow : public QMainWindow
 {
@@ -73,8 +87,13 @@ public:
     // kept. A loader still running is stopped and joined first.
     bool openFile(const QString& path);
 
-    // The document has changes not saved yet.
+    // The document has changes no save has written.
     bool isModified() const { return modified; }
+
+    // How long an update check waits for the whole reply (AppLimits::kUpdateTimeoutMs).
+    void setUpdateTimeout(int timeoutMs);
+    // A name Open takes and Save As keeps as it is: one ending in ".pdf", in any case.
+    static bool isPdfName(const QString& name);
     // The file the document was opened from; empty for a new or printed document.
     QString currentFileName() const { return fileName; }
 
@@ -85,6 +104,10 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private slots:
+    void on_actionNew_triggered();
+    void on_actionOpen_triggered();
+    void on_actionSave_triggered();
+    void on_actionSave_As_triggered();
     void on_actionLock_Fields_triggered(bool checked);
     void on_actionHighlight_Fields_triggered(bool checked);
     void on_actionSignature_Field_triggered();
@@ -135,8 +158,29 @@ private slots:
     void updateDoc();
     void updatePage(int index);
     void isExit();
+    void on_actionSave_As_Image_triggered();
+    void on_actionProperties_triggered();
+    void on_actionPreferences_triggered();
+    void on_actionAbout_Orvella_triggered();
+    void on_actionHelp_triggered();
+    void on_actionOrvella_on_the_Web_triggered();
+    void on_actionCheck_for_Update_triggered();
+    void pb_add_bookmark();
+    void act_properties_bookmark(pdf_bookmarks pr);
+    void new_control(const Shape::Type& type, const QPoint& pos);
+    void httpdone(bool error);
 
 private:
+    // Pages first to last (from 1) as prefix_<index from 0>.<format>, zoomed by scale.
+    struct ImageExport
+    {
+        QString prefix;
+        QString format;
+        int first = 1;
+        int last = 1;
+        double scale = 1.0;
+    };
+
     void createFontToolBar();
     void createPagesDock();
     void createBookmarksTree();
@@ -146,7 +190,6 @@ private:
     void disconnectVisibilitySlots();
     void disconnectCommandSlots();
     void disableActionsWithoutSlot();
-    void disableControlsWithoutSlot();
     void loadSettings();
     void saveSettings();
     // Builds the document from the virtual printer's job; false (nothing built, nothing
@@ -165,15 +208,60 @@ private:
     // Runs an edit of the current page; the document is modified when its history moved.
     void editCurrentPage(const std::function<void()>& edit);
     int fontIndexForFamily(const QString& family);
+    void connectDialogCommands();
+    void insertTextShape(const QPoint& pos);
+    void insertImageShape(const QPoint& pos);
+    void showMessage(QMessageBox& box, const QString& text);
+    void exportImages(const ImageExport& job);
+
+    // --- opening (MainWindowOpen.cpp)
+    bool openWithPasswords(const QString& path);
+    void carryOutPendingRequest();
+
+    // --- saving, New and the question before them (MainWindowSaving.cpp)
+    enum class SaveOutcome {
+        Written,
+        Recorded, // to be written once the loader has finished
+        NotSaved  // cancelled or failed
+    };
+    // Save, through Save As without a file name. afterRecordedSave runs once a recorded
+    // save has been written; a save written at once says so instead.
+    SaveOutcome saveDocument(const std::function<void()>& afterRecordedSave = {});
+    SaveOutcome saveDocumentAs(const std::function<void()>& afterRecordedSave = {});
+    SaveOutcome writeWhenLoaded(const QString& target, bool newName,
+                                const std::function<void()>& afterRecordedSave);
+    // Writes the document; a new name becomes the file name. False, after telling the
+    // user, when the file was not written.
+    bool writeDocument(const QString& target, bool newName);
+    SaveSettings currentSaveSettings() const;
+    QString saveAsStart() const;
+    void reportSaveFailure(const QString& target, const SaveResult& result);
+    void showMessage(const QString& text);
+    // QMessageBox::Save, No or Cancel.
+    int askToSaveChanges();
+    bool confirmOverwrite(const QString& path);
+    void askSizeAndCreateDocument();
+    // The loader runs, or work waits for it to finish.
+    bool loaderBusy() const;
+    // Runs the command now, or records it for updateDoc while the loader is busy.
+    void whenLoaderIdle(const std::function<void()>& command);
+    void runPendingCommands();
 
     bool fromPrinter = false;
     bool loaderIdle = true;
     bool closeRequested = false;
     bool openRequested = false;
+    // Work that reads the whole document, recorded while the loader ran, in order.
+    QList<std::function<void()>> pendingCommands;
     std::unique_ptr<QPDFParser> parser;
     std::unique_ptr<Ui_MainWindow> ui;
     QScrollArea* scrollArea = nullptr;
+    bool textDialogCreated = false;
+    TextDialog* textDialog = nullptr; // a child, made on first use and kept
     QMessageBox messageBox;
+    // The latest update check's client, a child until it has answered.
+    UpdateClient* updateClient = nullptr;
+    int updateTimeoutMs = AppLimits::kUpdateTimeoutMs;
     ColorComboBox* colorCombo = nullptr;
     QtFontComboBox* fontCombo = nullptr;
     QAction* actionFontPlus = nullptr;
@@ -186,6 +274,7 @@ private:
     QBookmarksTree* bookmarksTree = nullptr;
     ScrollArea* thumbnailsArea = nullptr;
     bool updating = true;
+    pdfprotect* protectDialog = nullptr; // the properties dialog while it runs
     QString fileName;
     // A printed document's name, the base name of its bitmaps: where Save As starts.
     QString printJobName;

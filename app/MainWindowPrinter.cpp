@@ -4,6 +4,7 @@
 #include "MainWindow.h"
 
 #include "Document.h"
+#include "LoadDialog.h"
 #include "PrintJobReader.h"
 #include "ProgramGlobals.h"
 #include "QThumbnailsList.h"
@@ -30,9 +31,12 @@ bool MainWindow::startFromPrintJob()
         return false;
     }
 
+    // The reader shows how far it has come in it, page by page; it outlives the reader.
+    LoadDialog progress(nullptr, printerPageCount);
     PrintJobReader reader;
     reader.setDocument(document);
     reader.setThumbnailsList(thumbnails);
+    reader.setProgressSink(&progress);
     reader.screenDpi = kPrinterResolution;
     document->setResolution(kPrinterResolution);
     reader.setJobFile(printerJobFile);

@@ -10,6 +10,7 @@
 
 #include "DocPage.h"
 #include "OutlineSource.h"
+#include "PasswordEncoding.h"
 #include "QPdfStream.h"
 #include "Rounding.h"
 #include "SaveSettings.h"
@@ -51,8 +52,8 @@ SaveResult Document::save(const QString& fileName, bool fromPrinter, const SaveS
     const bool hasPassword = !settings.userPassword.isEmpty() || !settings.ownerPassword.isEmpty();
     const bool encrypt = settings.protect && hasPassword;
     result.protectionWithoutPassword = settings.protect && !hasPassword;
-    if (encrypt && (!QPdfStream::passwordEncodable(settings.userPassword)
-                    || !QPdfStream::passwordEncodable(settings.ownerPassword))) {
+    if (encrypt
+        && (!passwordEncodable(settings.userPassword) || !passwordEncodable(settings.ownerPassword))) {
         result.status = SaveResult::PasswordNotEncodable;
         return result;
     }

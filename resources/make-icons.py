@@ -311,6 +311,24 @@ def draw_bookmark(c):
     c.line([(5.5, 2.5), (5.5, 11.5)], fill=LIGHT_BLUE, width=1)
 
 
+# The password prompt's picture: a locked page, one coloured file of 40 pixels (no button
+# shows it, so it has no monochrome twin).
+def draw_protected_file(c):
+    page(c, (4, 2, 30, 36), 8)
+    for y in (10, 15, 20):
+        c.line([(9, y), (22, y)], fill=GREY, width=1.5)
+    c.arc((21, 17, 33, 31), 180, 360, fill=INK, width=2.5)
+    c.line([(21, 24), (21, 27)], fill=INK, width=2.5)
+    c.line([(33, 24), (33, 27)], fill=INK, width=2.5)
+    c.rounded((18, 26, 36, 38), 2, fill=RED, outline=INK, width=1.2)
+    c.rect((26, 29.5, 28, 34), fill=PAPER, outline=None)
+
+
+DIALOG_PICTURES = [
+    ("file_important.png", draw_protected_file, 40),
+]
+
+
 # Coloured file, monochrome file (both below this folder), drawing, size in pixels.
 def pattern(base, draw, size=20):
     return (base + ".png", "mono/" + base + "_m.png", draw, size)
@@ -354,9 +372,21 @@ ICONS = [
     ("Document-Delete-icon.png", "mono/m_Document-Delete-icon.png", draw_document_delete, 20),
 ]
 
+
+# The About box's picture of the program, 128 pixels square.
+def draw_program(c):
+    c.rounded((14, 6, 106, 122), 10, fill=PAPER, outline=INK, width=4)
+    c.polygon([(82, 6), (106, 30), (82, 30)], fill=(220, 220, 220, 255), outline=INK)
+    for y in (44, 58, 72):
+        c.line([(28, y), (92, y)], fill=GREY, width=4)
+    c.ellipse((52, 66, 118, 124), fill=BLUE, outline=INK, width=4)
+    c.text((85, 96), "O", 40, PAPER)
+
+
 # Coloured file only, drawing, size in pixels.
 SINGLE_ICONS = [
     ("bookmark-icon.png", draw_bookmark, 16),
+    ("ico.png", draw_program, 128),
 ]
 
 
@@ -385,6 +415,9 @@ def write_qrc(names):
 def main():
     os.makedirs(os.path.join(HERE, "mono"), exist_ok=True)
     names = []
+    for name, draw, size in DIALOG_PICTURES:
+        drawn(draw, size).save(os.path.join(HERE, name), optimize=True)
+        names.append(name)
     for coloured, mono, draw, size in ICONS:
         image = drawn(draw, size)
         image.save(os.path.join(HERE, coloured), optimize=True)

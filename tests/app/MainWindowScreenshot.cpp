@@ -13,6 +13,7 @@
 #include "DocPage.h"
 #include "FirstPaintWatcher.h"
 #include "MainWindow.h"
+#include "PictureChecks.h"
 #include "ProgramStart.h"
 
 #include <QApplication>
@@ -20,7 +21,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
-#include <QSet>
 #include <QTimer>
 
 #include <cstdio>
@@ -52,19 +52,6 @@ bool grabScreen(const QString& output)
     return true;
 }
 
-bool isOnePlainColour(const QImage& image)
-{
-    QSet<QRgb> colours;
-    for (int y = 0; y < image.height(); y += 4) {
-        for (int x = 0; x < image.width(); x += 4) {
-            colours.insert(image.pixel(x, y));
-            if (colours.size() > 1)
-                return false;
-        }
-    }
-    return true;
-}
-
 double whiteShare(const QImage& image, const QRect& area)
 {
     const QRect inside = area.intersected(image.rect());
@@ -87,7 +74,7 @@ bool check(const MainWindow& window, const QString& file, const QString& output,
     const QImage screen(output);
     if (screen.isNull())
         return fail(QStringLiteral("%1 cannot be read back").arg(output));
-    if (isOnePlainColour(screen))
+    if (isOnePlainColour(screen, 4))
         return fail(QStringLiteral("the screen is one plain colour"));
     const double share = whiteShare(screen, pageOnScreen);
     if (share < kMinimumWhiteShare)

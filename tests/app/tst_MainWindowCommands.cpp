@@ -169,8 +169,7 @@ int tst_MainWindowCommands::addTextObject(const QColor& colour)
     return font;
 }
 
-// What had no slot before the commands came: usable now; adding a bookmark waits for its
-// dialog.
+// What had no slot before the commands came: usable now.
 void tst_MainWindowCommands::controlsEnabled()
 {
     QVERIFY(fontCombo()->isEnabled());
@@ -178,7 +177,7 @@ void tst_MainWindowCommands::controlsEnabled()
     QVERIFY(action("actionFontPlus")->isEnabled());
     QVERIFY(action("actionFontMinus")->isEnabled());
     QVERIFY(m_window->findChild<QPushButton*>("pb_delete_bookmark")->isEnabled());
-    QVERIFY(!m_window->findChild<QPushButton*>("pb_add_bookmark")->isEnabled());
+    QVERIFY(m_window->findChild<QPushButton*>("pb_add_bookmark")->isEnabled());
     for (const char* name : { "actionNext_Page", "actionInsert_Page", "actionDelete_Page",
                               "actionUndo", "actionZoom_In", "actionEnlarge_Size",
                               "actionAdd_Text", "actionSignature_Field", "actionDelete" })

@@ -549,7 +549,8 @@ void tst_MainWindowForm::actionsWithoutSlotAreDisabled()
         const bool hasSlot = meta->indexOfSlot(slot + "()") >= 0
             || meta->indexOfSlot(slot + "(bool)") >= 0;
         withSlot += hasSlot ? 1 : 0;
-        const bool usable = hasSlot || formToggles.contains(a->objectName());
+        // A hidden action is disabled too: its shortcut must not reach it.
+        const bool usable = (hasSlot && a->isVisible()) || formToggles.contains(a->objectName());
         if (a->objectName().startsWith("actionFont"))
             continue; // the font steps reach their slots by connection
         QVERIFY2(a->isEnabled() == usable, qPrintable(a->objectName()));

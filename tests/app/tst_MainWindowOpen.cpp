@@ -236,8 +236,8 @@ void tst_MainWindowOpen::failedOpenLeavesABlankPage_data()
     QTest::newRow("no such file") << QByteArray() << QString();
     QTest::newRow("not a PDF") << QByteArray("GIF89a, not a PDF at all\n") << QString();
     QTest::newRow("cross-reference cut off") << truncated << QString();
-    // Refused like any damaged file while no password is asked for.
-    QTest::newRow("needs a password") << QByteArray() << "encrypted/r3-rc4-128.pdf";
+    // Nothing to edit: refused like a damaged file.
+    QTest::newRow("no pages") << QByteArray() << "app/zero-pages.pdf";
 }
 
 void tst_MainWindowOpen::failedOpenLeavesABlankPage()

@@ -5,12 +5,16 @@
 
 #include "DocPage.h"
 #include "Document.h"
+#include "LoadDialog.h"
 #include "MainWindow.h"
 #include "PrintJobBuilder.h"
 #include "ProgramGlobals.h"
+#include "ScriptedPrompter.h"
 #include "WindowSandbox.h"
 
+#include <QAction>
 #include <QFile>
+#include <QProgressBar>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -33,6 +37,42 @@ void takePrinterArguments(const QString& prefix, const QByteArray& count, const 
     printerJobFile = QString::fromLatin1(QFile::encodeName(job));
 }
 
+// Watches every widget of the application for the progress window.
+class ProgressWatcher : public QObject
+{
+public:
+    ProgressWatcher() { qApp->installEventFilter(this); }
+    ~ProgressWatcher() override { qApp->removeEventFilter(this); }
+
+    QList<int> shownWithMaximum;
+    QList<int> values; // at each paint of its bar
+    bool visibleAtTheEnd = false;
+
+    QString describe() const
+    {
+        QStringList parts;
+        for (int value : values)
+            parts << QString::number(value);
+        return parts.join(QLatin1Char(' '));
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (auto* dialog = qobject_cast<LoadDialog*>(watched)) {
+            auto* bar = dialog->findChild<QProgressBar*>(QStringLiteral("progressBar"));
+            if (event->type() == QEvent::Show)
+                shownWithMaximum << bar->maximum();
+            if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+                visibleAtTheEnd = event->type() == QEvent::Show;
+        } else if (auto* bar = qobject_cast<QProgressBar*>(watched)) {
+            if (event->type() == QEvent::Paint && qobject_cast<LoadDialog*>(bar->window()))
+                values << bar->value();
+        }
+        return false;
+    }
+};
+
 QStringList filesIn(const QString& folder)
 {
     return QDir(folder).entryList(QDir::Files, QDir::Name);
@@ -53,6 +93,8 @@ private slots:
     void jobBecomesTheDocument();
     void argumentsThatNameNoJob_data();
     void argumentsThatNameNoJob();
+    void progressWindowWhileTheJobIsRead();
+    void saveAsStartsAtTheJobsName();
 
 private:
     Document* document() const { return m_window->findChild<Document*>(); }
@@ -175,6 +217,45 @@ void tst_MainWindowPrinter::argumentsThatNameNoJob()
     pdf_title = QStringLiteral("Not from the printer");
     m_window.reset();
     QVERIFY(!QSettings().contains("pdf_title"));
+}
+
+// The job is read inside the constructor, with the progress window up: begun at the
+// page limit, moved on page by page, and closed before the window shows.
+void tst_MainWindowPrinter::progressWindowWhileTheJobIsRead()
+{
+    PrintJobBuilder job;
+    job.startDocument().startPage(kDpi, kA4Width, kA4Height);
+    job.band(0, kA4Width, 1000, QColor(255, 255, 0));
+    job.startPage(kDpi, kA4Width, kA4Height);
+    job.band(0, kA4Width, 1000, QColor(0, 255, 255));
+    const QString jobFile = m_spool->filePath("job.inf");
+    const QString prefix = m_spool->filePath("letter");
+    QVERIFY(job.write(jobFile, prefix));
+    takePrinterArguments(prefix, "6", jobFile);
+
+    ProgressWatcher watcher;
+    m_window = std::make_unique<MainWindow>();
+    QCOMPARE(watcher.shownWithMaximum, QList<int>{ 5 });
+    QVERIFY2(!watcher.values.isEmpty() && watcher.values.last() >= 2, qPrintable(watcher.describe()));
+    QCOMPARE(watcher.visibleAtTheEnd, false);
+    QCOMPARE(document()->pageCount(), 2);
+}
+
+// A printed document has no file name: Save As starts at the job's name in savepath.
+void tst_MainWindowPrinter::saveAsStartsAtTheJobsName()
+{
+    PrintJobBuilder job;
+    job.startDocument().startPage(kDpi, kA4Width, kA4Height);
+    job.band(0, kA4Width, 1000, QColor(255, 255, 0));
+    const QString jobFile = m_spool->filePath("job.inf");
+    QVERIFY(job.write(jobFile, m_spool->filePath("Invoice 42.page")));
+    takePrinterArguments(m_spool->filePath("Invoice 42.page"), "3", jobFile);
+    m_window = std::make_unique<MainWindow>();
+
+    ScriptedPrompter prompter;
+    m_window->findChild<QAction*>("actionSave_As")->trigger();
+    QCOMPARE(prompter.fileDirs, QStringList{ QDir::homePath() + "/Invoice 42.pdf" });
+    QCOMPARE(prompter.fileCaptions, QStringList{ "Save As PDF" });
 }
 
 QTEST_MAIN(tst_MainWindowPrinter)

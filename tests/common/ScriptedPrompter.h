@@ -38,16 +38,23 @@ public:
     QQueue<std::function<int(QDialog&)>> dialogs;
 
     QStringList fileCaptions;
+    QStringList fileDirs;    // the folders the file dialogs start in
+    QStringList fileFilters;
+    // Called as each file dialog is asked for, before it answers: the state a test wants
+    // to see at that moment.
+    std::function<void()> onFileDialog;
     QList<ColorQuestion> colorQuestions;
     QStringList dialogNames; // object names of the dialogs handed to exec()
 
-    QString openFileName(QWidget*, const QString& caption, const QString&, const QString&) override
+    QString openFileName(QWidget*, const QString& caption, const QString& dir,
+                         const QString& filter) override
     {
-        return nextFileName(caption);
+        return nextFileName(caption, dir, filter);
     }
-    QString saveFileName(QWidget*, const QString& caption, const QString&, const QString&) override
+    QString saveFileName(QWidget*, const QString& caption, const QString& dir,
+                         const QString& filter) override
     {
-        return nextFileName(caption);
+        return nextFileName(caption, dir, filter);
     }
     QColor color(const QColor& initial, QWidget* parent) override
     {
@@ -61,9 +68,13 @@ public:
     }
 
 private:
-    QString nextFileName(const QString& caption)
+    QString nextFileName(const QString& caption, const QString& dir, const QString& filter)
     {
         fileCaptions.append(caption);
+        fileDirs.append(dir);
+        fileFilters.append(filter);
+        if (onFileDialog)
+            onFileDialog();
         return fileNames.isEmpty() ? QString() : fileNames.dequeue();
     }
 
