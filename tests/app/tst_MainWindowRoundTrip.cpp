@@ -1,7 +1,7 @@
 // A user's whole session with files other programs wrote: open, move an object (a second
 // move undone), add a text and an image, delete the last page, Save As, and open the saved
-// file again; and a protected save opened again with its password. The saved file must
-// pass the outside tools and hold every edit.
+// file again; a protected save opened again with its password, and encrypted files saved
+// without protection. Each saved file must pass the outside tools and hold every edit.
 
 #include "DocPage.h"
 #include "Document.h"
@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSpinBox>
 #include <QtTest>
@@ -78,6 +79,8 @@ private slots:
     void editSaveAndReopen_data();
     void editSaveAndReopen();
     void protectedSaveOpensWithItsPassword();
+    void encryptedFileSavedAgain_data();
+    void encryptedFileSavedAgain();
 
 private:
     Document* document() const { return m_window->findChild<Document*>(); }
@@ -267,6 +270,44 @@ void tst_MainWindowRoundTrip::protectedSaveOpensWithItsPassword()
     for (const Shape& shape : document()->page(0)->shapes())
         hasText = hasText || shape.text() == kAddedText;
     QVERIFY(hasText);
+}
+
+void tst_MainWindowRoundTrip::encryptedFileSavedAgain_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("RC4 40 bits, user password") << "r2-rc4-40.pdf" << "user";
+    QTest::newRow("AES 128 bits, owner password") << "r4-aes-objstm.pdf" << "owner";
+    QTest::newRow("Latin-1 password") << "r4-latin1-password.pdf" << QStringLiteral("p\u00e4ssw\u00f6rd");
+    QTest::newRow("AES 256 bits, UTF-8 password") << "r5-utf8-password.pdf" << QStringLiteral("p\u00e4ssw\u00f6rd\u20ac");
+}
+
+// Opened with its password and saved without protection, the file's information and
+// annotation text come out readable.
+void tst_MainWindowRoundTrip::encryptedFileSavedAgain()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, password);
+    ScriptedPrompter prompter;
+    QStringList prompts;
+    answerPassword(prompter, password, &prompts);
+    QVERIFY(m_window->openFile(TestData::path("encrypted/" + file)));
+    QCOMPARE(prompts.size(), 1);
+    waitUntilLoaded(document());
+    answerText(prompter, kAddedText);
+    clickWithTool(DocPage::TextTool, QPoint(30, 30));
+
+    const QString saved = m_files->filePath("decrypted " + file);
+    QFile::remove(saved);
+    prompter.fileNames.enqueue(saved);
+    trigger(*m_window, "actionSave_As");
+    QVERIFY(QFileInfo::exists(saved));
+    QCOMPARE(PdfValidator::check(saved), QString());
+    const QString info = toolOutput(QStringLiteral("pdfinfo"), { saved });
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Title: +Encrypted fixture\n"))), qPrintable(info));
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Author: +Orvella \u03a9\n"))), qPrintable(info));
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Encrypted: +no"))), qPrintable(info));
+    QVERIFY(firstPageText(saved).contains(kAddedText));
 }
 
 QTEST_MAIN(tst_MainWindowRoundTrip)
