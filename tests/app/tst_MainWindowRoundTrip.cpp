@@ -85,7 +85,7 @@ private slots:
 private:
     Document* document() const { return m_window->findChild<Document*>(); }
     DocPage* page() const { return document()->currentPage(); }
-    void clickWithTool(int tool, const QPoint& at);
+    void clickWithTool(int tool, const QPoint& at) { WindowScripts::clickWithTool(document(), tool, at); }
 
     std::unique_ptr<WindowSandbox> m_sandbox;
     std::unique_ptr<TestFolder> m_files;
@@ -123,12 +123,6 @@ void tst_MainWindowRoundTrip::init()
 void tst_MainWindowRoundTrip::cleanup()
 {
     m_window.reset();
-}
-
-void tst_MainWindowRoundTrip::clickWithTool(int tool, const QPoint& at)
-{
-    document()->setTool(tool);
-    QTest::mouseClick(page(), Qt::LeftButton, Qt::NoModifier, at);
 }
 
 void tst_MainWindowRoundTrip::editSaveAndReopen_data()
