@@ -162,10 +162,14 @@ constexpr double kMinDashLength = 1.0 / 1024;
 // (the decoded-size cap, PdfLimits::MaxDecodedBytes(), bounds the picture as a whole). A picture
 // turned by an angle that is no multiple of 90 degrees is drawn anew: with at least this
 // many pixels per page unit (twice the resolution at zoom 1) and at most this many in all
-// (64 MiB of ARGB).
+// (64 MiB of ARGB). The pictures drawn anew for one file take at most as many bytes of
+// ARGB in all as the decoded-size cap; past that a turned picture gets no more pixels
+// than this many times its own, so a small picture drawn turned thousands of times costs
+// about what as many unturned draws cost.
 constexpr int kMaxImageExtent = 65536;
 constexpr double kMinTurnedImageDensity = 2.0;
 constexpr int kMaxTurnedImagePixels = 16 * 1024 * 1024;
+constexpr int kSpentTurnedImageGrowth = 4;
 
 // --- print jobs
 

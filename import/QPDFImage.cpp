@@ -506,7 +506,7 @@ void QPDFImage::Mirror(bool horizontal, bool vertical)
         m_image = m_image.mirrored(horizontal, vertical);
 }
 
-void QPDFImage::Transform(const QTransform& linear)
+void QPDFImage::Transform(const QTransform& linear, TurnedBudget& budget)
 {
     if (m_image.isNull())
         return;
@@ -528,15 +528,15 @@ void QPDFImage::Transform(const QTransform& linear)
         m_image = PdfPageRotation::Rotated(m_image, 90).mirrored(c > 0, b < 0);
         return;
     }
-    resample(linear);
+    resample(linear, budget);
 }
 
-void QPDFImage::resample(const QTransform& linear)
+void QPDFImage::resample(const QTransform& linear, TurnedBudget& budget)
 {
     // Any other angle or a shear: drawn into the bounding box of the turned picture,
     // transparent outside it, with as many pixels as the picture has over its area but at
     // least a few per page unit (so a small picture shown large stays sharp), and never
-    // more than the bound.
+    // more than the bounds allow.
     const QRectF box = linear.mapRect(QRectF(0, 0, m_image.width(), m_image.height()));
     const double area = std::fabs(linear.determinant()) * m_image.width() * m_image.height();
     if (!(area > 0) || !std::isfinite(area) || !(box.width() > 0) || !(box.height() > 0)
@@ -546,12 +546,13 @@ void QPDFImage::resample(const QTransform& linear)
     double density = std::max(sourceDensity, ImportLimits::kMinTurnedImageDensity);
     // Neither side longer than an image may be, nor more pixels in all than the bound.
     density = std::min(density, ImportLimits::kMaxImageExtent / std::max(box.width(), box.height()));
-    const double limit = std::min(double(ImportLimits::kMaxTurnedImagePixels), double(PdfLimits::MaxDecodedBytes()) / 4);
     const double outputPixels = box.width() * box.height() * density * density;
+    const double limit = turnedPixelLimit(outputPixels, budget);
     if (outputPixels > limit)
         density *= std::sqrt(limit / outputPixels);
     const int width = std::max(1, int(std::ceil(box.width() * density)));
     const int height = std::max(1, int(std::ceil(box.height() * density)));
+    budget.pixelsDrawn += qint64(width) * height;
     QImage turned(width, height, QImage::Format_ARGB32_Premultiplied);
     if (turned.isNull())
         return;
@@ -564,4 +565,24 @@ void QPDFImage::resample(const QTransform& linear)
     painter.drawImage(QPointF(0, 0), m_image);
     painter.end();
     m_image = turned;
+}
+
+double QPDFImage::turnedPixelLimit(double planned, TurnedBudget& budget) const
+{
+    // One picture, and the file's budget for all of them, hold at most as many bytes of
+    // ARGB as one decoded stream may. A picture the budget has no room for keeps about its
+    // own resolution: a rotation alone needs at most twice its pixels for that, so only
+    // small pictures shown large lose sharpness.
+    const double capPixels = double(PdfLimits::MaxDecodedBytes()) / 4;
+    const double limit = std::min(double(ImportLimits::kMaxTurnedImagePixels), capPixels);
+    const double own = ImportLimits::kSpentTurnedImageGrowth * double(m_image.width()) * m_image.height();
+    const double wanted = std::min(planned, limit);
+    if (wanted <= own || double(budget.pixelsDrawn) + wanted <= capPixels)
+        return limit;
+    if (!budget.spentReported) {
+        PdfReportError(0, "QPDFImage::Transform turned images used up their pixels: "
+                          "the rest keep their own resolution");
+        budget.spentReported = true;
+    }
+    return own;
 }

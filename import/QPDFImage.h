@@ -15,7 +15,10 @@
 // (Indexed8) a pixel.
 //
 // The image is built in image space (row 0 at the top of the unit square); Transform
-// then turns and mirrors it by the CTM's linear part.
+// then turns and mirrors it by the CTM's linear part. Pictures drawn anew for other
+// angles share one budget of pixels per file (TurnedBudget): past it they get no more
+// pixels than a few times their own, so many draws of a small picture cost what as many
+// unturned draws do.
 
 #include <QByteArray>
 #include <QColor>
@@ -40,6 +43,14 @@ public:
     QPDFImage(const QPDFImage&) = delete;
     QPDFImage& operator=(const QPDFImage&) = delete;
 
+    // The pixels drawn anew for turned pictures so far in one file, and whether running
+    // out of the budget was reported.
+    struct TurnedBudget
+    {
+        qint64 pixelsDrawn = 0;
+        bool spentReported = false;
+    };
+
     // Reads the XObject of that name from the page's /XObject resources (borrowed, may
     // be null) and builds its picture; false, reported, when nothing can be imported.
     bool Read(PdfDictionary* xobjects, PdfParser* reader, PdfColorSpaceReader& colorSpaces,
@@ -50,8 +61,9 @@ public:
 
     // Turns and mirrors the picture by a linear map of its pixel coordinates (y down)
     // onto the page: exactly when it only mirrors or turns by a multiple of 90 degrees,
-    // else resampled into the bounding box of the turned picture, transparent around it.
-    void Transform(const QTransform& linear);
+    // else resampled into the bounding box of the turned picture, transparent around it,
+    // at a density the budget still allows.
+    void Transform(const QTransform& linear, TurnedBudget& budget);
     void Mirror(bool horizontal, bool vertical);
 
 private:
@@ -75,7 +87,9 @@ private:
     QVector<QRgb> sampleTable() const;
     bool buildFromTable(const QVector<QRgb>& table);
     bool buildTrueColor();
-    void resample(const QTransform& linear);
+    void resample(const QTransform& linear, TurnedBudget& budget);
+    // The most pixels the picture may be drawn anew with when it asks for planned ones.
+    double turnedPixelLimit(double planned, TurnedBudget& budget) const;
     void ConvertCmykData(const double* cmyk, QRgb* out, int count) const;
     void applyAlpha();
 

@@ -114,6 +114,7 @@ int QPDFParser::openWith(std::unique_ptr<PdfParser> reader, const QString& fileN
 {
     // Font records belong to the file they were read from.
     m_fontCache.clear();
+    m_turnedImages = QPDFImage::TurnedBudget();
     m_reader = std::move(reader);
     m_colorSpaces.Reset(m_reader.get());
     if (!m_reader->IsLoaded()) {

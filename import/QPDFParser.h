@@ -33,6 +33,7 @@
 #include "PdfPageRotation.h"
 #include "PdfResourceCache.h"
 #include "PdfTextRun.h"
+#include "QPDFImage.h"
 #include "pdf_action_t.h"
 
 #include <QByteArray>
@@ -387,6 +388,7 @@ private:
     bool m_pathTruncated = false;
     int m_pageObjects = 0;
     qint64 m_documentObjects = 0;
+    QPDFImage::TurnedBudget m_turnedImages;
 
     // The page's resources: borrowed from the cache or the page, or temporary.
     PdfObjectHolder m_pageResources;

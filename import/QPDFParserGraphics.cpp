@@ -460,7 +460,7 @@ void QPDFParser::pdf_run_Do()
         return;
     }
     const QRect rect = placementRect();
-    image.Transform(linear);
+    image.Transform(linear, m_turnedImages);
     const QImage placed = PageTurn().TurnImage(image.Image());
     DocumentBuilder* b = builder();
     if (!placed.isNull() && b && AdmitPageObject())

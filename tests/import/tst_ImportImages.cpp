@@ -141,6 +141,8 @@ private slots:
     void refusals_data();
     void refusals();
     void hugeImagesAreRefusedBeforeAllocation();
+    void turnedDrawsShareOneBudget_data();
+    void turnedDrawsShareOneBudget();
     void damagedData_data();
     void damagedData();
 };
@@ -612,6 +614,65 @@ void tst_ImportImages::hugeImagesAreRefusedBeforeAllocation()
     const auto& call = sheared.builder.images[0];
     QVERIFY(call.image.width() <= 65536 && call.image.height() <= 65536);
     QVERIFY(call.rect.right() <= 10000000 && call.rect.left() >= -10000000);
+}
+
+void tst_ImportImages::turnedDrawsShareOneBudget_data()
+{
+    QTest::addColumn<QByteArray>("ctm");
+    QTest::addColumn<int>("side");
+    QTest::addColumn<bool>("limited");
+    // A small picture shown large is drawn anew at twice the page resolution: each draw
+    // takes some 75,000 pixels where the picture has 256.
+    QTest::newRow("turned by 30, shown large") << QByteArray("86.6 50 -50 86.6 300 300") << 16 << true;
+    QTest::newRow("sheared, shown large") << QByteArray("100 0 60 100 200 200") << 16 << true;
+    // A picture shown at about its own resolution loses nothing once the budget is spent.
+    QTest::newRow("turned by 30 at its own resolution") << QByteArray("17.32 10 -10 17.32 300 300") << 64 << false;
+}
+
+void tst_ImportImages::turnedDrawsShareOneBudget()
+{
+    QFETCH(QByteArray, ctm);
+    QFETCH(int, side);
+    QFETCH(bool, limited);
+    const int draws = 60;
+    const QByteArray entries = QStringLiteral("/Width %1 /Height %1 /ColorSpace /DeviceRGB /BitsPerComponent 8")
+                                   .arg(side).toLatin1();
+    const QByteArray data = samples(side, side, 3, 8);
+    QByteArray content;
+    for (int i = 0; i < draws; ++i)
+        content += " q " + ctm + " cm /Im Do Q";
+    // The budget is the decoded-size cap in ARGB: 262,144 pixels under this one.
+    const qint64 budgetPixels = (1 << 20) / 4;
+    PdfLimits::SetMaxDecodedBytesForTesting(1 << 20);
+    PdfErrorRecorder errors;
+    Import single(imageFile(ctm, entries, data));
+    Import many(GraphicsFixtures::onePage(content, "<< /XObject << /Im 40 0 R >> >>",
+                                          { stream(40, "/Type /XObject /Subtype /Image " + entries, data) }));
+    PdfLimits::SetMaxDecodedBytesForTesting(0);
+
+    QCOMPARE(single.builder.images.size(), 1);
+    QCOMPARE(many.builder.images.size(), draws);
+    const QImage first = single.builder.images[0].image;
+    QCOMPARE(many.builder.images[0].image, first);
+    qint64 pixels = 0;
+    for (const auto& call : many.builder.images) {
+        QCOMPARE(call.rect, single.builder.images[0].rect);
+        pixels += qint64(call.image.width()) * call.image.height();
+    }
+    if (limited)
+        QVERIFY2(pixels <= 2 * budgetPixels, qPrintable(QString::number(pixels)));
+    const QString spent = "QPDFImage::Transform turned images used up their pixels: the rest keep their own resolution";
+    QCOMPARE(errors.messages().count(spent), limited ? 1 : 0);
+    const QImage last = many.builder.images.last().image;
+    if (!limited) {
+        QCOMPARE(last, first);
+        return;
+    }
+    // The draws past the budget are still turned: transparent in the box's corner, the
+    // picture in its middle.
+    QVERIFY(last.width() < first.width());
+    QCOMPARE(qAlpha(last.pixel(0, 0)), 0);
+    QCOMPARE(qAlpha(last.pixel(last.width() / 2, last.height() / 2)), 255);
 }
 
 void tst_ImportImages::damagedData_data()
