@@ -2,9 +2,10 @@
 // the window ask first.
 //
 // A save reads every page, so it never runs while the loader still imports: asked for
-// then, it is recorded (the name chosen at once) and carried out by updateDoc once the
-// loader has finished, with the wait cursor meanwhile. The GUI thread never waits for the
-// loader, which waits on the GUI thread for each of its calls. What was to follow the save
+// then, it is recorded (a Save As with the name chosen at once, a Save to whatever name
+// the document has when it runs) and carried out by updateDoc once the loader has
+// finished, with the wait cursor meanwhile. The GUI thread never waits for the loader,
+// which waits on the GUI thread for each of its calls. What was to follow the save
 // (the rest of New, an open, the close) follows it only when the file was written.
 //
 // A failed save is told to the user and changes nothing else: the document stays
@@ -172,7 +173,9 @@ MainWindow::SaveOutcome MainWindow::writeWhenLoaded(const QString& target, bool 
     if (!loaderBusy())
         return writeDocument(target, newName) ? SaveOutcome::Written : SaveOutcome::NotSaved;
     whenLoaderIdle([this, target, newName, afterRecordedSave] {
-        if (!writeDocument(target, newName)) {
+        // A Save goes to the document's name when it runs: a Save As recorded before it
+        // has renamed the document, and the opened file is no longer the one to write.
+        if (!writeDocument(newName ? target : fileName, newName)) {
             // Whatever was to follow the save waits for the user to decide again.
             closeRequested = false;
             openRequested = false;

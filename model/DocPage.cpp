@@ -103,6 +103,7 @@ void DocPage::clearShapes()
     assertGuiThread();
     cancelEdit();
     m_shapes = QList<Shape>();
+    m_shapeNames.clear();
     m_currentIndex = -1;
     m_hoverIndex = -1;
     m_dragIndex = -1;
@@ -116,6 +117,8 @@ void DocPage::clearShapes()
 
 int DocPage::indexOfShape(const QString& name) const
 {
+    if (!m_shapeNames.contains(name))
+        return -1;
     for (int i = 0; i < m_shapes.size(); ++i)
         if (m_shapes.at(i).name() == name)
             return i;
@@ -192,7 +195,7 @@ void DocPage::setShapeGlyphIds(const QString& name, const QVector<int>& ids)
 // be overwritten, or duplicated, when the deletion is undone.
 bool DocPage::isNameTaken(const QString& name) const
 {
-    if (indexOfShape(name) >= 0)
+    if (m_shapeNames.contains(name))
         return true;
     const QVector<UndoRecord>& records = m_undoStack.records();
     return std::any_of(records.cbegin(), records.cend(),
@@ -220,13 +223,12 @@ QString DocPage::uniqueFieldName(const QString& base) const
 QString DocPage::appendShape(const Shape& shape)
 {
     assertGuiThread();
-    const QString name = nextShapeName();
-    m_shapes.append(shape);
-    Shape& added = m_shapes.last();
-    added.setName(name);
+    Shape added = shape;
+    added.setName(nextShapeName());
     if (added.type() == Shape::Image && !added.text().isEmpty())
         added.setImage(loadImageFile(added.text()));
-    return name;
+    insertShapeAt(m_shapes.size(), added);
+    return added.name();
 }
 
 QString DocPage::addShape(const Shape& shape)
@@ -250,8 +252,22 @@ void DocPage::addFormField(const Shape& shape)
     field.fieldProperties().rect = field.rect();
     if (field.type() == Shape::Image)
         field.setImage(loadImageFile(field.text()));
-    m_shapes.append(field);
+    insertShapeAt(m_shapes.size(), field);
     m_currentIndex = m_shapes.size() - 1;
+}
+
+void DocPage::insertShapeAt(int index, const Shape& shape)
+{
+    m_shapes.insert(index, shape);
+    ++m_shapeNames[shape.name()];
+}
+
+void DocPage::removeShapeAt(int index)
+{
+    const auto uses = m_shapeNames.find(m_shapes.at(index).name());
+    if (uses != m_shapeNames.end() && --uses.value() <= 0)
+        m_shapeNames.erase(uses);
+    m_shapes.removeAt(index);
 }
 
 // --- geometry and flags

@@ -294,6 +294,9 @@ private:
     void assertGuiThread() const;
     void repaintIfVisible();
     bool isNameTaken(const QString& name) const;
+    // Every change of m_shapes' membership goes through these, which keep m_shapeNames.
+    void insertShapeAt(int index, const Shape& shape);
+    void removeShapeAt(int index);
     // False while the page imports; otherwise commits an open edit and a drag in progress.
     bool prepareEdit();
     void commitEdit();
@@ -368,6 +371,9 @@ private:
     int m_editIndex = -1;
     QString m_editName; // the edited shape, found by name when the edit is committed
     QList<Shape> m_shapes;
+    // How many shapes of m_shapes carry each name: a new name is checked against it at
+    // once, where a search of the list would make a page of n imported objects cost n².
+    QHash<QString, int> m_shapeNames;
     // Glyphs rendered during one paintPage, shared by its text shapes; empty between passes.
     GlyphCache m_glyphCache;
     // The selection frames' dotted strips by colour, for the same pass.

@@ -41,7 +41,7 @@ void DocPage::deleteAllSelectShapes()
     if (hasCurrentShape()) {
         m_undoStack.push(undoRecordOf(m_currentIndex));
         update(m_shapes.at(m_currentIndex).rect());
-        m_shapes.removeAt(m_currentIndex);
+        removeShapeAt(m_currentIndex);
     }
     m_dragIndex = -1;
     m_hoverIndex = -1;
@@ -54,7 +54,7 @@ void DocPage::deleteAllSelectShapes()
         // The next shape moves into place i.
         m_undoStack.push(undoRecordOf(i));
         update(m_shapes.at(i).rect());
-        m_shapes.removeAt(i);
+        removeShapeAt(i);
     }
     m_selection.clear();
     m_multiSelection = false;
@@ -300,7 +300,7 @@ void DocPage::undo()
     if (i < 0) {
         // A deleted shape comes back unselected.
         restored.setSelected(false);
-        m_shapes.insert(k, restored);
+        insertShapeAt(k, restored);
     } else {
         // The selection is not the record's to change.
         restored.setSelected(m_shapes.at(i).isSelected());
@@ -308,8 +308,8 @@ void DocPage::undo()
         if (i == k) {
             m_shapes[i] = restored;
         } else {
-            m_shapes.removeAt(i);
-            m_shapes.insert(std::min(k, int(m_shapes.size())), restored);
+            removeShapeAt(i);
+            insertShapeAt(std::min(k, int(m_shapes.size())), restored);
         }
     }
     m_hoverIndex = -1;

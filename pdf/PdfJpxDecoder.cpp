@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include <openjpeg.h>
 
@@ -213,38 +214,46 @@ unsigned char toEightBits(qint64 value, int precision)
 
 QByteArray interleave(const opj_image_t* image, const QVector<int>& kept, int width, int height)
 {
+    // Everything a sample needs is looked up once per component, not once per sample: the
+    // loop runs for every pixel of images of many megapixels.
+    struct Plane
+    {
+        const OPJ_INT32* data;
+        qint64 width;
+        QVector<int> columns, rows;
+        qint64 offset;  // added to a signed sample
+        int precision;  // of the output value (Y's for sYCC's three)
+    };
     const opj_image_comp_t& ref = image->comps[largestComponent(image, kept)];
     const int n = kept.size();
-    QVector<QVector<int>> columns(n), rows(n);
-    QVector<const opj_image_comp_t*> comps(n);
-    for (int k = 0; k < n; ++k) {
-        const opj_image_comp_t& c = image->comps[kept[k]];
-        comps[k] = &c;
-        columns[k] = sampleIndex(width, ref.x0, ref.dx, c.x0, c.dx, c.w);
-        rows[k] = sampleIndex(height, ref.y0, ref.dy, c.y0, c.dy, c.h);
-    }
     // sYCC converts Y, Cb and Cr together; the result has Y's precision.
     const bool sycc = image->color_space == OPJ_CLRSPC_SYCC && n >= 3;
     QVector<opj_image_comp_t> syccComps;
     if (sycc)
-        syccComps = { *comps[0], *comps[1], *comps[2] };
+        syccComps = { image->comps[kept[0]], image->comps[kept[1]], image->comps[kept[2]] };
+    std::vector<Plane> planes;
+    planes.reserve(size_t(n));
+    for (int k = 0; k < n; ++k) {
+        const opj_image_comp_t& c = image->comps[kept[k]];
+        planes.push_back(Plane { c.data, qint64(c.w),
+                                 sampleIndex(width, ref.x0, ref.dx, c.x0, c.dx, c.w),
+                                 sampleIndex(height, ref.y0, ref.dy, c.y0, c.dy, c.h),
+                                 c.sgnd ? qint64(1) << (clampedPrecision(c) - 1) : 0,
+                                 clampedPrecision(sycc && k < 3 ? image->comps[kept[0]] : c) });
+    }
     QByteArray out(width * height * n, Qt::Uninitialized);
     auto* o = reinterpret_cast<unsigned char*>(out.data());
-    QVector<qint64> v(n);
+    std::vector<qint64> v(static_cast<size_t>(n));
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             for (int k = 0; k < n; ++k) {
-                const opj_image_comp_t& c = *comps[k];
-                v[k] = c.data[qint64(rows[k][y]) * c.w + columns[k][x]];
-                if (c.sgnd)
-                    v[k] += qint64(1) << (clampedPrecision(c) - 1);
+                const Plane& p = planes[size_t(k)];
+                v[size_t(k)] = p.data[qint64(p.rows.constData()[y]) * p.width + p.columns.constData()[x]] + p.offset;
             }
             if (sycc)
                 syccToRgb(v.data(), syccComps.constData());
-            for (int k = 0; k < n; ++k) {
-                const int precision = clampedPrecision(sycc && k < 3 ? *comps[0] : *comps[k]);
-                *o++ = toEightBits(v[k], precision);
-            }
+            for (int k = 0; k < n; ++k)
+                *o++ = toEightBits(v[size_t(k)], planes[size_t(k)].precision);
         }
     }
     return out;

@@ -168,6 +168,7 @@ private:
     bool readPageTree(PdfDictionary* catalog);
     // number: the reference the node was resolved through (-1 for a node written directly).
     bool ParsePageTree(PdfDictionary* node, int depth, int number);
+    // key: one of those isReadByInheritedLookup (PdfParserPages.cpp) keeps in ancestors.
     PdfObject* findInherited(PdfDictionary* page, const QString& key);
     PdfObject* resolveAncestor(PdfObject* parent, bool& cached);
     // Damage met by parses so far (the parser's own findings and its tokenizers'): a parse

@@ -16,12 +16,37 @@
 #include "PdfReportError.h"
 #include "PdfString.h"
 
+#include <QSet>
+#include <QStringList>
+
 namespace {
 
 // The number a reference names; -1 for anything else.
 int referenceNumber(const PdfObject* object)
 {
     return object && object->Kind() == PdfObject::KindReference ? object->ObjectNumber() : -1;
+}
+
+// The keys an inherited lookup reads in an ancestor: what a page inherits (findInherited's
+// keys) and the link further up.
+bool isReadByInheritedLookup(const QString& key)
+{
+    static const QSet<QString> keys = { QStringLiteral("Parent"), QStringLiteral("Resources"),
+        QStringLiteral("Rotate"), QStringLiteral("MediaBox"), QStringLiteral("CropBox"),
+        QStringLiteral("ArtBox"), QStringLiteral("TrimBox"), QStringLiteral("BleedBox") };
+    return keys.contains(key);
+}
+
+// Drops every other entry of an ancestor, /Kids above all: it grows with the pages
+// beneath, and a node over a few hundred thousand pages would be too large to keep, then
+// parsed again for every lookup of every page.
+void keepInheritedKeys(PdfDictionary& node)
+{
+    const QStringList keys = node.Entries().keys();
+    for (const QString& key : keys) {
+        if (!isReadByInheritedLookup(key))
+            delete node.TakeKey(key);
+    }
 }
 
 // Objects in a parsed value, itself included; -1 when it holds a stream (not copied).
@@ -259,6 +284,8 @@ PdfObject* PdfParser::resolveAncestor(PdfObject* parent, bool& cached)
     PdfObject* object = ResolveReference(parent);
     if (!object || object->Kind() != PdfObject::KindDictionary || parseDamage() != damage)
         return object;
+    if (object->IsTemporary())
+        keepInheritedKeys(*static_cast<PdfDictionary*>(object));
     const int objects = countCopyable(object);
     if (objects < 0 || objects > PdfLimits::MaxCachedAncestorObjects - m_ancestorObjects)
         return object;

@@ -132,6 +132,13 @@ inline void rejectDialog(ScriptedPrompter& prompter)
     });
 }
 
+// Arms the page tool and clicks the current page where the page shows the point.
+inline void clickWithTool(Document* document, int tool, const QPoint& at)
+{
+    document->setTool(tool);
+    QTest::mouseClick(document->currentPage(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
 inline void trigger(MainWindow& window, const char* actionName)
 {
     auto* action = window.findChild<QAction*>(QLatin1String(actionName));

@@ -12,6 +12,7 @@
 #include "TestFace.h"
 #include "TextDialog.h"
 #include "WindowSandbox.h"
+#include "WindowScripts.h"
 
 #include <QImage>
 #include <QMessageBox>
@@ -74,7 +75,7 @@ private:
     Document* document() const { return m_window->findChild<Document*>(); }
     DocPage* page() const { return document()->currentPage(); }
     // Arms the tool and clicks the page where the page shows the point.
-    void clickWithTool(int tool, const QPoint& at);
+    void clickWithTool(int tool, const QPoint& at) { WindowScripts::clickWithTool(document(), tool, at); }
     QString writeImage(const QString& name, const QSize& size);
 
     std::unique_ptr<WindowSandbox> m_sandbox;
@@ -113,12 +114,6 @@ void tst_MainWindowObjects::init()
 void tst_MainWindowObjects::cleanup()
 {
     m_window.reset();
-}
-
-void tst_MainWindowObjects::clickWithTool(int tool, const QPoint& at)
-{
-    document()->setTool(tool);
-    QTest::mouseClick(page(), Qt::LeftButton, Qt::NoModifier, at);
 }
 
 QString tst_MainWindowObjects::writeImage(const QString& name, const QSize& size)

@@ -398,14 +398,18 @@ void tst_MainWindowSaving::protectionWithoutPasswordsIsTold()
 void tst_MainWindowSaving::saveWhileLoadingWaitsForEveryPage_data()
 {
     QTest::addColumn<QString>("target"); // in the test's folder
-    QTest::addColumn<bool>("thenClose");  // closed after the save was asked for, No answered
+    QTest::addColumn<bool>("thenClose");  // closed after the save was asked for
+    QTest::addColumn<QMessageBox::StandardButton>("closeAnswer");
     QTest::addColumn<bool>("written");
 
-    QTest::newRow("save") << "copy.pdf" << false << true;
+    QTest::newRow("save") << "copy.pdf" << false << QMessageBox::No << true;
     // The recorded save is to write every page: the close does not stop the loader.
-    QTest::newRow("save, then close") << "copy.pdf" << true << true;
+    QTest::newRow("save, then close") << "copy.pdf" << true << QMessageBox::No << true;
+    // The close's save goes to the name the document has by then: the opened file is
+    // left as it was.
+    QTest::newRow("save, then close with Save") << "copy.pdf" << true << QMessageBox::Save << true;
     // The close waited behind the save; the failure keeps the window and its edits.
-    QTest::newRow("failing save, then close") << "no such folder/copy.pdf" << true << false;
+    QTest::newRow("failing save, then close") << "no such folder/copy.pdf" << true << QMessageBox::No << false;
 }
 
 // Recorded with the wait cursor, and written once the loader is done: every page with
@@ -414,8 +418,10 @@ void tst_MainWindowSaving::saveWhileLoadingWaitsForEveryPage()
 {
     QFETCH(QString, target);
     QFETCH(bool, thenClose);
+    QFETCH(QMessageBox::StandardButton, closeAnswer);
     QFETCH(bool, written);
-    const QString source = m_files->write("long.pdf", pagesWithLinks(kLoadingPages, QSize(200, 300), "Long"));
+    const QByteArray original = pagesWithLinks(kLoadingPages, QSize(200, 300), "Long");
+    const QString source = m_files->write("long.pdf", original);
     QVERIFY(m_window->openFile(source));
     QVERIFY(document()->isAnyPageImporting());
     trigger(*m_window, "actionInsert_Page");
@@ -424,7 +430,7 @@ void tst_MainWindowSaving::saveWhileLoadingWaitsForEveryPage()
     prompter.fileNames.enqueue(path);
     QStringList messages;
     if (thenClose)
-        answerBox(prompter, QMessageBox::No, &messages);
+        answerBox(prompter, closeAnswer, &messages);
     if (!written)
         answerBox(prompter, QMessageBox::Ok, &messages);
     trigger(*m_window, "actionSave_As");
@@ -456,7 +462,12 @@ void tst_MainWindowSaving::saveWhileLoadingWaitsForEveryPage()
     QCOMPARE(info.pageSizes.size(), kLoadingPages + 1);
     QCOMPARE(info.pageSizes.last(), QSize(450, 600));
     QCOMPARE(linkCount(path), kLoadingPages);
-    QCOMPARE(m_viewer.urls, QList<QUrl>{ QUrl::fromLocalFile(path) });
+    // Each save hands its file to the viewer.
+    const int saves = closeAnswer == QMessageBox::Save ? 2 : 1;
+    QCOMPARE(m_viewer.urls, QList<QUrl>() << QVector<QUrl>(saves, QUrl::fromLocalFile(path)).toList());
+    QFile opened(source);
+    QVERIFY(opened.open(QIODevice::ReadOnly));
+    QCOMPARE(opened.readAll(), original);
 }
 
 void tst_MainWindowSaving::newDocument_data()

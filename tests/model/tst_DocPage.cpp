@@ -3,6 +3,7 @@
 #include "TestFace.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QtTest>
 
@@ -39,6 +40,7 @@ class tst_DocPage : public QObject
 private slots:
     void construction();
     void shapeNames();
+    void manyShapesOnOnePage();
     void uniqueFieldName();
     void addFormField_data();
     void addFormField();
@@ -84,6 +86,27 @@ void tst_DocPage::shapeNames()
     QCOMPARE(restarted.addShape(shapeOfKind(Shape::Path)), QStringLiteral("1"));
     DocPage another(nullptr, 100, 100);
     QCOMPARE(page.addShape(shapeOfKind(Shape::Path)), QStringLiteral("3"));
+}
+
+// An imported page may hold hundreds of thousands of objects: naming each must not search
+// the page, or the import of such a page takes hours.
+void tst_DocPage::manyShapesOnOnePage()
+{
+    constexpr int kShapes = 200000;
+    constexpr qint64 kBudgetMs = 20000; // a search per shape needs minutes
+    DocPage page(nullptr, 100, 100);
+    const Shape shape = shapeOfKind(Shape::Path);
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 1; i <= kShapes; ++i) {
+        if (i % 1000 == 0 && timer.elapsed() > kBudgetMs)
+            QFAIL(qPrintable(QStringLiteral("%1 shapes took over %2 ms").arg(i).arg(kBudgetMs)));
+        page.addShape(shape);
+    }
+    QCOMPARE(page.shapes().size(), kShapes);
+    QCOMPARE(page.shapes().last().name(), QString::number(kShapes));
+    QCOMPARE(page.indexOfShape(QStringLiteral("12345")), 12344);
+    QCOMPARE(page.indexOfShape(QStringLiteral("0")), -1);
 }
 
 void tst_DocPage::uniqueFieldName()

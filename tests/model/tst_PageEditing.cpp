@@ -94,6 +94,8 @@ private slots:
     void everyChangeReloadsThePreview();
     void namesHeldByUndoRecords_data();
     void namesHeldByUndoRecords();
+    void namesAfterTheListChanged_data();
+    void namesAfterTheListChanged();
     void deletion_data();
     void deletion();
     void zOrderKeepsPickedShapeCurrent_data();
@@ -510,6 +512,45 @@ void tst_PageEditing::namesHeldByUndoRecords()
     QVERIFY(page.indexOfShape(deleted) >= 0);
     QVERIFY(page.indexOfShape(made) >= 0);
     QCOMPARE(page.shapes().size(), field ? 2 : 3);
+}
+
+void tst_PageEditing::namesAfterTheListChanged_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("made");
+
+    QTest::newRow("deletion undone") << "delete 2, undo" << "3";
+    QTest::newRow("move to front undone") << "front 1, undo" << "3";
+    QTest::newRow("deletion alone: the record holds the name") << "delete 2" << "3";
+    QTest::newRow("page cleared") << "clear" << "1";
+}
+
+// Shapes "1" and "2", a change of the list, then a new page restarts the counter: the next
+// name skips exactly the names the page still has.
+void tst_PageEditing::namesAfterTheListChanged()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, made);
+    DocPage page(nullptr, 300, 300);
+    page.show();
+    const QRect box(10, 10, 31, 31);
+    page.addShape(image(box));
+    page.addShape(image(box));
+    if (change.startsWith("delete")) {
+        page.setCurrentIndex(page.indexOfShape("2"));
+        page.deleteAllSelectShapes();
+    } else if (change.startsWith("front")) {
+        page.bringToFront("1");
+    } else {
+        page.clearShapes();
+    }
+    if (change.endsWith("undo")) {
+        page.undo();
+        QCOMPARE(names(page), QStringLiteral("1,2"));
+        QVERIFY(page.undoStack().isEmpty());
+    }
+    DocPage restartsTheCounter(nullptr, 10, 10);
+    QCOMPARE(page.addShape(image(box)), made);
 }
 
 void tst_PageEditing::deletion_data()

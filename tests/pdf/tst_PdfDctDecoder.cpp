@@ -1,5 +1,6 @@
 #include "PdfDctDecoder.h"
 
+#include "DecodeBytes.h"
 #include "PdfDataSource.h"
 #include "PdfErrorRecorder.h"
 #include "PdfLimits.h"
@@ -21,24 +22,6 @@ QString fixturePath(const QString& name)
 QByteArray readFixture(const QString& name)
 {
     return TestData::read("decoders/" + name);
-}
-
-struct Decoded
-{
-    std::unique_ptr<PdfDataSource> source;
-    bool complete = false;
-    PdfDecodedImageInfo info;
-};
-
-Decoded runDecoder(const QByteArray& jpeg)
-{
-    PdfDataSource input(jpeg);
-    PdfDecodeResult result = PdfDctDecoder::DecodeStream(input);
-    Decoded d;
-    d.source = std::move(result.output);
-    d.complete = result.complete;
-    d.info = result.image;
-    return d;
 }
 
 // Rewrites the height and width of the frame header (SOF0 or SOF2).
@@ -93,25 +76,25 @@ void tst_PdfDctDecoder::equalsDjpeg()
     const PnmImage reference = PnmImage::load(fixturePath(name + ".pnm"));
     QVERIFY(reference.isValid());
     PdfErrorRecorder recorder;
-    Decoded d = runDecoder(readFixture(name + ".jpg"));
+    PdfDecodeResult d = decodeBytes<PdfDctDecoder>(readFixture(name + ".jpg"));
     QVERIFY(d.complete);
-    QCOMPARE(d.info.width, reference.width);
-    QCOMPARE(d.info.height, reference.height);
-    QCOMPARE(d.info.components, reference.components);
-    QVERIFY(!d.info.adobeMarker);
-    QVERIFY(!d.info.prematureEnd);
-    QCOMPARE(d.source->Pos(), qint64(0));
-    QCOMPARE(d.source->Data(), reference.samples);
+    QCOMPARE(d.image.width, reference.width);
+    QCOMPARE(d.image.height, reference.height);
+    QCOMPARE(d.image.components, reference.components);
+    QVERIFY(!d.image.adobeMarker);
+    QVERIFY(!d.image.prematureEnd);
+    QCOMPARE(d.output->Pos(), qint64(0));
+    QCOMPARE(d.output->Data(), reference.samples);
     QVERIFY(recorder.messages().isEmpty());
 }
 
 void tst_PdfDctDecoder::reportsAdobeCmyk()
 {
-    Decoded d = runDecoder(readFixture("dct-cmyk-adobe.jpg"));
+    PdfDecodeResult d = decodeBytes<PdfDctDecoder>(readFixture("dct-cmyk-adobe.jpg"));
     QVERIFY(d.complete);
-    QVERIFY(d.info.adobeMarker);
-    QCOMPARE(d.info.components, 4);
-    QCOMPARE(d.source->Length(), qint64(21 * 13 * 4));
+    QVERIFY(d.image.adobeMarker);
+    QCOMPARE(d.image.components, 4);
+    QCOMPARE(d.output->Length(), qint64(21 * 13 * 4));
 }
 
 void tst_PdfDctDecoder::truncatedGivesFullSize_data()
@@ -128,10 +111,10 @@ void tst_PdfDctDecoder::truncatedGivesFullSize()
     const int scan = jpeg.indexOf("\xFF\xDA");
     QVERIFY(scan > 0);
     PdfErrorRecorder recorder;
-    Decoded d = runDecoder(jpeg.left(scan + (jpeg.size() - scan) / 2));
+    PdfDecodeResult d = decodeBytes<PdfDctDecoder>(jpeg.left(scan + (jpeg.size() - scan) / 2));
     QVERIFY(d.complete);
-    QVERIFY(d.info.prematureEnd);
-    QCOMPARE(d.source->Length(), qint64(21 * 13 * 3));
+    QVERIFY(d.image.prematureEnd);
+    QCOMPARE(d.output->Length(), qint64(21 * 13 * 3));
     QVERIFY(recorder.contains("Premature end of JPEG file"));
 }
 
@@ -152,12 +135,12 @@ void tst_PdfDctDecoder::refusesHugeHeader()
     const QByteArray jpeg = withFrameSize(readFixture(name + ".jpg"), 65500, 65500);
     QVERIFY(!jpeg.isEmpty());
     PdfErrorRecorder recorder;
-    Decoded d = runDecoder(jpeg);
+    PdfDecodeResult d = decodeBytes<PdfDctDecoder>(jpeg);
     QVERIFY(!d.complete);
-    QCOMPARE(d.info.width, 65500);
-    QCOMPARE(d.info.height, 65500);
-    QCOMPARE(d.info.components, components);
-    QCOMPARE(d.source->Length(), qint64(0));
+    QCOMPARE(d.image.width, 65500);
+    QCOMPARE(d.image.height, 65500);
+    QCOMPARE(d.image.components, components);
+    QCOMPARE(d.output->Length(), qint64(0));
     QCOMPARE(recorder.messages(),
              QStringList { "PdfDctDecoder::Decode: Image larger than the decoded size limit." });
 }
@@ -172,10 +155,10 @@ void tst_PdfDctDecoder::fatalErrorAfterHeader()
     QVERIFY(second > 0);
     jpeg[second + 5] = char(0x7F);
     PdfErrorRecorder recorder;
-    Decoded d = runDecoder(jpeg);
+    PdfDecodeResult d = decodeBytes<PdfDctDecoder>(jpeg);
     QVERIFY(!d.complete);
-    QCOMPARE(d.info.width, 21);
-    QCOMPARE(d.source->Length(), qint64(0));
+    QCOMPARE(d.image.width, 21);
+    QCOMPARE(d.output->Length(), qint64(0));
     QVERIFY(!recorder.messages().isEmpty());
     QVERIFY(!recorder.contains("ERROR jpeg_read_header "));
 }
@@ -190,9 +173,9 @@ void tst_PdfDctDecoder::refusesTooManyScans()
     const QByteArray scan = jpeg.mid(lastScan, jpeg.size() - 2 - lastScan);
     const QByteArray repeated = jpeg.left(jpeg.size() - 2) + scan.repeated(PdfLimits::MaxJpegScans) + "\xFF\xD9";
     PdfErrorRecorder recorder;
-    Decoded d = runDecoder(repeated);
+    PdfDecodeResult d = decodeBytes<PdfDctDecoder>(repeated);
     QVERIFY(!d.complete);
-    QCOMPARE(d.info.width, 21);
+    QCOMPARE(d.image.width, 21);
     QVERIFY2(recorder.contains("PdfDctDecoder::Decode: Too many scans."), qPrintable(recorder.messages().join('\n')));
 }
 
@@ -214,10 +197,10 @@ void tst_PdfDctDecoder::libraryMemoryBounded()
     const QByteArray jpeg = readFixture(file);
     QVERIFY(!jpeg.isEmpty());
     PdfErrorRecorder recorder;
-    Decoded d = runDecoder(jpeg);
+    PdfDecodeResult d = decodeBytes<PdfDctDecoder>(jpeg);
     QCOMPARE(d.complete, complete);
-    QCOMPARE(d.info.width, 1000);
-    QCOMPARE(d.source->Length(), complete ? qint64(1000 * 1000) : qint64(0));
+    QCOMPARE(d.image.width, 1000);
+    QCOMPARE(d.output->Length(), complete ? qint64(1000 * 1000) : qint64(0));
     QCOMPARE(recorder.messages().isEmpty(), complete);
 }
 
@@ -233,10 +216,10 @@ void tst_PdfDctDecoder::unreadableHeader()
 {
     QFETCH(QByteArray, data);
     PdfErrorRecorder recorder;
-    Decoded d = runDecoder(data);
-    QVERIFY(d.source);
+    PdfDecodeResult d = decodeBytes<PdfDctDecoder>(data);
+    QVERIFY(d.output);
     QVERIFY(!d.complete);
-    QCOMPARE(d.source->Length(), qint64(0));
+    QCOMPARE(d.output->Length(), qint64(0));
     QVERIFY(recorder.contains("ERROR jpeg_read_header "));
 }
 

@@ -1,5 +1,6 @@
 #include "PdfJpxDecoder.h"
 
+#include "DecodeBytes.h"
 #include "PdfDataSource.h"
 #include "PdfErrorRecorder.h"
 #include "PdfLimits.h"
@@ -21,24 +22,6 @@ QString fixturePath(const QString& name)
 QByteArray readFixture(const QString& name)
 {
     return TestData::read("decoders/" + name);
-}
-
-struct Decoded
-{
-    std::unique_ptr<PdfDataSource> source;
-    bool complete = false;
-    PdfDecodedImageInfo info;
-};
-
-Decoded runDecoder(const QByteArray& data)
-{
-    PdfDataSource input(data);
-    PdfDecodeResult result = PdfJpxDecoder::DecodeStream(input);
-    Decoded d;
-    d.source = std::move(result.output);
-    d.complete = result.complete;
-    d.info = result.image;
-    return d;
 }
 
 // The source samples of a PNM taken to 8 bits by rounding v * 255 / max.
@@ -110,15 +93,15 @@ void tst_PdfJpxDecoder::losslessEqualsSource()
     QFETCH(int, precision);
     QFETCH(QByteArray, samples);
     QCOMPARE(samples.size(), width * height * components);
-    Decoded d = runDecoder(readFixture(file));
+    PdfDecodeResult d = decodeBytes<PdfJpxDecoder>(readFixture(file));
     QVERIFY(d.complete);
-    QCOMPARE(d.info.width, width);
-    QCOMPARE(d.info.height, height);
-    QCOMPARE(d.info.components, components);
-    QCOMPARE(d.info.bitsPerComponent, 8);
-    QCOMPARE(d.info.sourcePrecision, precision);
-    QCOMPARE(d.source->Pos(), qint64(0));
-    QCOMPARE(d.source->Data(), samples);
+    QCOMPARE(d.image.width, width);
+    QCOMPARE(d.image.height, height);
+    QCOMPARE(d.image.components, components);
+    QCOMPARE(d.image.bitsPerComponent, 8);
+    QCOMPARE(d.image.sourcePrecision, precision);
+    QCOMPARE(d.output->Pos(), qint64(0));
+    QCOMPARE(d.output->Data(), samples);
 }
 
 void tst_PdfJpxDecoder::subsampledSyccBecomesRgb()
@@ -128,12 +111,12 @@ void tst_PdfJpxDecoder::subsampledSyccBecomesRgb()
     const PnmImage reference = PnmImage::load(fixturePath("jpx-sycc420.ppm"));
     QVERIFY(reference.isValid());
     QCOMPARE(reference.components, 3);
-    Decoded d = runDecoder(readFixture("jpx-sycc420.jp2"));
+    PdfDecodeResult d = decodeBytes<PdfJpxDecoder>(readFixture("jpx-sycc420.jp2"));
     QVERIFY(d.complete);
-    QCOMPARE(d.info.width, reference.width);
-    QCOMPARE(d.info.height, reference.height);
-    QCOMPARE(d.info.components, 3);
-    const QByteArray out = d.source->Data();
+    QCOMPARE(d.image.width, reference.width);
+    QCOMPARE(d.image.height, reference.height);
+    QCOMPARE(d.image.components, 3);
+    const QByteArray out = d.output->Data();
     QCOMPARE(out.size(), reference.samples.size());
     int worst = 0;
     for (int i = 0; i < out.size(); ++i)
@@ -155,10 +138,10 @@ void tst_PdfJpxDecoder::refuses()
 {
     QFETCH(QByteArray, data);
     PdfErrorRecorder recorder;
-    Decoded d = runDecoder(data);
-    QVERIFY(d.source);
+    PdfDecodeResult d = decodeBytes<PdfJpxDecoder>(data);
+    QVERIFY(d.output);
     QVERIFY(!d.complete);
-    QCOMPARE(d.source->Length(), qint64(0));
+    QCOMPARE(d.output->Length(), qint64(0));
     QVERIFY(recorder.contains("error: cannot load image data"));
 }
 
@@ -169,13 +152,13 @@ void tst_PdfJpxDecoder::refusesBeyondCap()
     const qint64 libraryBytes = 21 * 13 * 3 * 4;
     PdfLimits::SetMaxDecodedBytesForTesting(libraryBytes - 1);
     PdfErrorRecorder recorder;
-    Decoded d = runDecoder(readFixture("jpx-rgb8.jp2"));
+    PdfDecodeResult d = decodeBytes<PdfJpxDecoder>(readFixture("jpx-rgb8.jp2"));
     QVERIFY(!d.complete);
-    QCOMPARE(d.source->Length(), qint64(0));
+    QCOMPARE(d.output->Length(), qint64(0));
     QCOMPARE(recorder.messages(),
              QStringList { "PdfJpxDecoder::Decode: Image larger than the decoded size limit." });
     PdfLimits::SetMaxDecodedBytesForTesting(libraryBytes);
-    QVERIFY(runDecoder(readFixture("jpx-rgb8.jp2")).complete);
+    QVERIFY(decodeBytes<PdfJpxDecoder>(readFixture("jpx-rgb8.jp2")).complete);
     PdfLimits::SetMaxDecodedBytesForTesting(0);
 }
 
@@ -188,9 +171,9 @@ void tst_PdfJpxDecoder::refusesHugeHeader()
     for (int offset : { 8, 12, 24, 28 })   // Xsiz, Ysiz, XTsiz, YTsiz of the SIZ segment
         j2k.replace(offset, 4, QByteArray("\xFF\xFF\xFF\xF0", 4));
     PdfErrorRecorder recorder;
-    Decoded d = runDecoder(j2k);
+    PdfDecodeResult d = decodeBytes<PdfJpxDecoder>(j2k);
     QVERIFY(!d.complete);
-    QCOMPARE(d.source->Length(), qint64(0));
+    QCOMPARE(d.output->Length(), qint64(0));
     QCOMPARE(recorder.messages(),
              QStringList { "PdfJpxDecoder::Decode: Image larger than the decoded size limit." });
 }
@@ -199,13 +182,13 @@ void tst_PdfJpxDecoder::truncatedDoesNotCrash()
 {
     const QByteArray jp2 = readFixture("jpx-rgb8.jp2");
     for (int length : { 20, 60, 120, jp2.size() / 2, jp2.size() - 10 }) {
-        Decoded d = runDecoder(jp2.left(length));
+        PdfDecodeResult d = decodeBytes<PdfJpxDecoder>(jp2.left(length));
         // Either the library made an image of the full size or nothing came out.
-        QVERIFY(d.source);
+        QVERIFY(d.output);
         if (d.complete)
-            QCOMPARE(d.source->Length(), qint64(21 * 13 * 3));
+            QCOMPARE(d.output->Length(), qint64(21 * 13 * 3));
         else
-            QCOMPARE(d.source->Length(), qint64(0));
+            QCOMPARE(d.output->Length(), qint64(0));
     }
 }
 

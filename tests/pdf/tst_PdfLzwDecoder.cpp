@@ -50,21 +50,6 @@ QByteArray packCodes(const std::vector<int>& codes)
     return out;
 }
 
-struct Decoded
-{
-    std::unique_ptr<PdfDataSource> source;
-    bool complete = false;
-};
-
-Decoded runDecoder(PdfDataSource* input)
-{
-    PdfDecodeResult result = PdfLzwDecoder::DecodeStream(*input);
-    Decoded d;
-    d.complete = result.complete;
-    d.source = std::move(result.output);
-    return d;
-}
-
 } // namespace
 
 class tst_PdfLzwDecoder : public QObject
@@ -121,11 +106,11 @@ void tst_PdfLzwDecoder::decode()
     QVERIFY(out.isEmpty() || !in.isEmpty());
     PdfErrorRecorder recorder;
     PdfDataSource input(in);
-    Decoded d = runDecoder(&input);
-    QVERIFY(d.source);
+    PdfDecodeResult d = PdfLzwDecoder::DecodeStream(input);
+    QVERIFY(d.output);
     QVERIFY(d.complete);
-    QCOMPARE(d.source->Pos(), qint64(0));
-    QCOMPARE(d.source->Data(), out);
+    QCOMPARE(d.output->Pos(), qint64(0));
+    QCOMPARE(d.output->Data(), out);
     QVERIFY(recorder.messages().isEmpty());
 }
 
@@ -147,10 +132,10 @@ void tst_PdfLzwDecoder::damagedCodeKeepsPrefix()
     QFETCH(QByteArray, prefix);
     PdfErrorRecorder recorder;
     PdfDataSource input(in);
-    Decoded d = runDecoder(&input);
-    QVERIFY(d.source);
+    PdfDecodeResult d = PdfLzwDecoder::DecodeStream(input);
+    QVERIFY(d.output);
     QVERIFY(!d.complete);
-    QCOMPARE(d.source->Data(), prefix);
+    QCOMPARE(d.output->Data(), prefix);
     QCOMPARE(recorder.messages(), QStringList { "PdfLzwDecoder::Decode: Invalid code." });
 }
 
@@ -179,11 +164,11 @@ void tst_PdfLzwDecoder::bombStopsAtCap()
     PdfLimits::SetMaxDecodedBytesForTesting(cap);
     PdfErrorRecorder recorder;
     PdfDataSource input(packCodes(codes));
-    Decoded d = runDecoder(&input);
-    QVERIFY(d.source);
+    PdfDecodeResult d = PdfLzwDecoder::DecodeStream(input);
+    QVERIFY(d.output);
     QVERIFY(!d.complete);
-    QCOMPARE(d.source->Length(), cap);
-    QCOMPARE(d.source->Data(), QByteArray(int(cap), '\0'));
+    QCOMPARE(d.output->Length(), cap);
+    QCOMPARE(d.output->Data(), QByteArray(int(cap), '\0'));
     QCOMPARE(recorder.messages(),
              QStringList { "PdfLzwDecoder::Decode: Decoded size limit reached." });
 }

@@ -9,6 +9,7 @@
 #include "PdfParser.h"
 #include "PdfStream.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
 
 namespace {
@@ -60,6 +61,7 @@ private slots:
     void parentCycle();
     void directParentInsideTemporary();
     void ancestorsReadOnce();
+    void ancestorOverManyPages();
     void damagedAncestorReadAfresh_data();
     void damagedAncestorReadAfresh();
     void info();
@@ -287,6 +289,31 @@ void tst_PdfPageTree::ancestorsReadOnce()
         QCOMPARE(*parser.GetPageCropBox(2), (QVector<double> { 0, 0, 612, 792 }));
     }
 
+}
+
+// A node over more pages than the ancestor cache holds objects: every page's lookups
+// must not parse its /Kids again, or the pages of a small file take hours to set up.
+void tst_PdfPageTree::ancestorOverManyPages()
+{
+    constexpr int kPages = 300000;
+    constexpr qint64 kBudgetMs = 20000; // a parse of the node per lookup needs an hour
+    QByteArray kids;
+    for (int i = 0; i < kPages; ++i)
+        kids += "3 0 R ";
+    PdfParser parser(withObjects({ { 1, "<< /Type /Catalog /Pages 2 0 R >>" },
+        { 2, "<< /Type /Pages /Kids [" + kids + "] /Rotate 90 /MediaBox [0 0 5 5] /ArtBox [1 1 4 4] >>" },
+        { 3, "<< /Type /Page /Parent 2 0 R >>" } }));
+    QVERIFY(parser.IsLoaded());
+    QCOMPARE(parser.GetPageCount(), kPages);
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < kPages; ++i) {
+        if (i % 100 == 0 && timer.elapsed() > kBudgetMs)
+            QFAIL(qPrintable(QStringLiteral("%1 pages took over %2 ms").arg(i).arg(kBudgetMs)));
+        QCOMPARE(parser.GetPageRotate(i), 90);
+    }
+    QCOMPARE(*parser.GetPageMediaBox(kPages - 1), (QVector<double> { 0, 0, 5, 5 }));
+    QCOMPARE(*parser.GetPageArtBox(kPages - 1), (QVector<double> { 1, 1, 4, 4 }));
 }
 
 void tst_PdfPageTree::damagedAncestorReadAfresh_data()
