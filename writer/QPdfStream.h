@@ -123,9 +123,10 @@ public:
     // The outline root and one item per entry (pre-order; links are list indices). The
     // entries get their object numbers and are marked written.
     void writeOutlines(QVector<OutlineEntry>& entries);
-    // Writes every action of the list and returns the /A and /AA entries that refer to
-    // them, for the caller's own dictionary ("\n" alone for none, empty for no actions).
-    // The actions keep the object numbers they were given.
+    // Writes every action of the list whose type it can write whole and returns the /A
+    // and /AA entries that refer to them, for the caller's own dictionary ("\n" alone for
+    // none, empty when no action is written). The written actions keep the object
+    // numbers they were given; the others get -1 and are in no /Next chain.
     QByteArray writeActions(pdf_action_list& actions);
 
     // Writes the tail and replaces the target file; false when anything failed, in which

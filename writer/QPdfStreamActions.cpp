@@ -4,6 +4,10 @@
 // and the object refers to the first of each chain, mouse-up under /A and the other five
 // triggers in one additional-actions dictionary under /AA. An action whose trigger is
 // none of the six is written but nothing refers to it.
+// Only actions of the types written whole below go into the file. Any other type (a
+// GoToR, a Named action, one without a type) would come out as its bare type, without
+// the file, destination or name it needs, which readers refuse or warn about; such an
+// action is left out as if it were not in the list, and stays in the document.
 
 #include "QPdfStream.h"
 
@@ -11,6 +15,7 @@
 #include "PdfStringForms.h"
 #include "Rounding.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -18,6 +23,15 @@ namespace {
 
 // In the order the lists are kept; the last five are the additional-actions keys.
 constexpr std::array<const char*, 6> triggerNames = { "A", "D", "E", "X", "Fo", "Bl" };
+
+constexpr std::array<const char*, 7> writtenTypes = { "GoTo", "JavaScript", "Launch", "URI",
+                                                      "Hide", "SubmitForm", "ResetForm" };
+
+bool isWrittenType(const QString& type)
+{
+    return std::any_of(writtenTypes.begin(), writtenTypes.end(),
+                       [&type](const char* name) { return type == QLatin1String(name); });
+}
 
 int triggerIndex(const QString& trigger)
 {
@@ -42,11 +56,17 @@ void QPdfStream::setPageHeights(const QVector<float>& heights)
 
 QByteArray QPdfStream::writeActions(pdf_action_list& actions)
 {
-    if (actions.empty())
-        return QByteArray();
-    std::array<std::vector<size_t>, triggerNames.size()> chains;
+    std::vector<size_t> written;
     for (size_t i = 0; i < actions.size(); ++i) {
         actions[i].nextObjectNumber = -1;
+        actions[i].objectNumber = -1;
+        if (isWrittenType(actions[i].type))
+            written.push_back(i);
+    }
+    if (written.empty())
+        return QByteArray();
+    std::array<std::vector<size_t>, triggerNames.size()> chains;
+    for (size_t i : written) {
         actions[i].objectNumber = takeObjectNumber();
         const int trigger = triggerIndex(actions[i].trigger);
         if (trigger >= 0)
@@ -61,8 +81,8 @@ QByteArray QPdfStream::writeActions(pdf_action_list& actions)
             additional += '/' + QByteArray(triggerNames[t]) + ' '
                 + reference(actions[chain.front()].objectNumber);
     }
-    for (const pdf_action_t& action : actions)
-        writeAction(action);
+    for (size_t i : written)
+        writeAction(actions[i]);
 
     QByteArray entries;
     if (!chains[0].empty())

@@ -7,6 +7,7 @@
 
 #include "DocPage.h"
 #include "Document.h"
+#include "PdfFixtureBuilder.h"
 #include "PdfValidator.h"
 #include "QPDFParser.h"
 #include "RecordingDocumentBuilder.h"
@@ -164,6 +165,53 @@ void knownDifferences(pdf_bookmarks& b)
     }
 }
 
+// Three links and a bookmark whose actions mix types the writer writes with ones it
+// cannot write whole: a GoToR to another file, Named actions, a GoToR inside a /Next
+// chain and on its own, and /AA.
+QByteArray otherActionsDocument()
+{
+    const QByteArray goToR = "/S /GoToR /F (other.pdf) /D [0 /Fit]";
+    PdfFixtureBuilder b;
+    b.object(1, "<< /Type /Catalog /Pages 2 0 R /Outlines 5 0 R >>");
+    b.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    b.object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
+                "/Annots [10 0 R 11 0 R 12 0 R] >>");
+    b.stream(4, QByteArray(), "q Q\n");
+    b.object(5, "<< /Type /Outlines /First 6 0 R /Last 6 0 R /Count 1 >>");
+    b.object(6, "<< /Title (Elsewhere) /Parent 5 0 R /A << /S /GoToR /F (other.pdf) /D [0 /Fit] "
+                "/Next << /S /JavaScript /JS (b1) >> >> >>");
+    b.object(10, "<< /Type /Annot /Subtype /Link /Rect [72 700 200 720] /A << " + goToR + " >> >>");
+    b.object(11, "<< /Type /Annot /Subtype /Link /Rect [72 650 200 670] /A << /S /Named /N /NextPage >> >>");
+    b.object(12, "<< /Type /Annot /Subtype /Link /Rect [72 600 200 620] /A << /S /URI /URI (https://example.org/) "
+                 "/Next << " + goToR + " /Next << /S /JavaScript /JS (a2) >> >> >> "
+                 "/AA << /X << /S /Named /N /FirstPage >> /E << /S /JavaScript /JS (e1) >> >> >>");
+    b.classicXRef("/Root 1 0 R");
+    return b.data();
+}
+
+QStringList actionTypes(const pdf_action_list& actions)
+{
+    QStringList types;
+    for (const pdf_action_t& a : actions)
+        types << a.trigger + ' ' + a.type;
+    return types;
+}
+
+// The actions a save writes: those of the types it writes whole, numbered as the
+// importer numbers what it reads back.
+pdf_action_list writtenActions(const pdf_action_list& actions)
+{
+    const QStringList written = { "GoTo", "JavaScript", "Launch", "URI", "Hide", "SubmitForm", "ResetForm" };
+    pdf_action_list kept;
+    for (const pdf_action_t& a : actions) {
+        if (written.contains(a.type)) {
+            kept.push_back(a);
+            kept.back().index = int(kept.size()) - 1;
+        }
+    }
+    return kept;
+}
+
 }
 
 class tst_SaveRoundTrip : public QObject
@@ -176,6 +224,7 @@ private slots:
     void roundTrip();
     void contentRoundTrip_data();
     void contentRoundTrip();
+    void otherActions();
 
 private:
     QTemporaryDir m_dir;
@@ -366,6 +415,50 @@ void tst_SaveRoundTrip::contentRoundTrip()
                  qPrintable(where + QStringLiteral(": pixels differ by %1 on average, %2 at most")
                                         .arg(difference.mean).arg(difference.largest)));
     }
+}
+
+// The document keeps the actions the writer cannot write whole; the save leaves them out,
+// and what it writes every reader takes without a word.
+void tst_SaveRoundTrip::otherActions()
+{
+    const QString source = m_dir.filePath("other-actions.pdf");
+    {
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(otherActionsDocument()) > 0);
+    }
+    Import first(source, QString());
+    QCOMPARE(first.result, 0);
+    const auto& links = first.builder.formShapes;
+    QCOMPARE(links.size(), 3);
+    QCOMPARE(actionTypes(links.at(0).shape.fieldProperties().actions), QStringList{ "A GoToR" });
+    QCOMPARE(actionTypes(links.at(1).shape.fieldProperties().actions), QStringList{ "A Named" });
+    QCOMPARE(actionTypes(links.at(2).shape.fieldProperties().actions),
+             (QStringList{ "A URI", "A GoToR", "A JavaScript", "E JavaScript", "X Named" }));
+    QCOMPARE(first.bookmarks.entries().size(), 1);
+    QCOMPARE(actionTypes(first.bookmarks.entries().first().bookmark.actions),
+             (QStringList{ "A GoToR", "A JavaScript" }));
+
+    const QString saved = m_dir.filePath("other-actions-saved.pdf");
+    first.document.setBookmarksTree(&first.bookmarks);
+    QCOMPARE(int(first.document.save(saved, false, SaveSettings()).status), int(SaveResult::Written));
+    const QString problems = PdfValidator::check(saved, QString());
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
+    const QString warnings = PdfValidator::mupdfOutlineWarnings(saved);
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings));
+
+    Import second(saved, QString());
+    QCOMPARE(second.result, 0);
+    const auto& linksAfter = second.builder.formShapes;
+    QCOMPARE(linksAfter.size(), links.size());
+    for (int i = 0; i < links.size(); ++i) {
+        FieldProperties kept = links.at(i).shape.fieldProperties();
+        knownDifferences(kept);
+        kept.actions = writtenActions(kept.actions);
+        QCOMPARE(linksAfter.at(i).shape.fieldProperties(), kept);
+    }
+    QCOMPARE(second.bookmarks.entries().size(), 1);
+    QCOMPARE(second.bookmarks.entries().first().bookmark.actions,
+             writtenActions(first.bookmarks.entries().first().bookmark.actions));
 }
 
 QTEST_MAIN(tst_SaveRoundTrip)

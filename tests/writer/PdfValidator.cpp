@@ -115,6 +115,21 @@ QString PdfValidator::checkMupdf(const QString& path, const QString& password)
     return QString();
 }
 
+QString PdfValidator::mupdfOutlineWarnings(const QString& path)
+{
+    QString warnings;
+    for (const QStringList& arguments : { QStringList{ "show", path, "outline" }, QStringList{ "info", path } }) {
+        const Result r = run("mutool", arguments);
+        for (const QByteArray& line : r.err.split('\n')) {
+            if (!line.isEmpty() && !line.startsWith("warning: unknown link uri"))
+                warnings += QString::fromLocal8Bit(line) + '\n';
+        }
+        if (r.exitCode != 0)
+            warnings += QStringLiteral("mutool %1: exit %2\n").arg(arguments.first()).arg(r.exitCode);
+    }
+    return warnings;
+}
+
 QString PdfValidator::checkPikepdf(const QString& path, const QString& password)
 {
     QString error;

@@ -20,6 +20,11 @@ public:
     static QString check(const QString& path, const QString& password = QString(),
                          PasswordRole role = UserPassword);
 
+    // What MuPDF says while it lists the outline and the document's information (empty
+    // when nothing). Its note on an item that leads to no page of the file (a script, a
+    // web address, no action) is left out: that is how it lists such an item, no fault.
+    static QString mupdfOutlineWarnings(const QString& path);
+
     // Runs a python3 snippet with `pdf` opened by pikepdf; what it prints with
     // `emit(value)` comes back as JSON (null and an error text on failure).
     static QJsonValue pikepdf(const QString& path, const QString& snippet, QString* error,

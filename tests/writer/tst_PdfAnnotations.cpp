@@ -125,6 +125,35 @@ pdf_action_t action(const QString& type, const QString& trigger)
     return a;
 }
 
+// An action that names itself: its script, or its address for a URI.
+pdf_action_t labelled(const QString& type, const QString& trigger, const QString& label)
+{
+    pdf_action_t a = action(type, trigger);
+    a.script = label;
+    a.address = label;
+    a.file = label;
+    return a;
+}
+
+// The actions of `holder` as chains of labels (script, address or type) under /A and
+// each key of /AA, and the number of action objects in the file.
+const char actionChainsSnippet[] =
+    "def label(a):\n"
+    "    if '/JS' in a: return str(a.JS)\n"
+    "    if '/URI' in a: return str(a.URI)\n"
+    "    return str(a.S)\n"
+    "def chain(a):\n"
+    "    out = []\n"
+    "    while a is not None and len(out) < 20:\n"
+    "        out.append(label(a))\n"
+    "        a = a.get('/Next')\n"
+    "    return out\n"
+    "actions = sum(1 for o in pdf.objects\n"
+    "              if isinstance(o, pikepdf.Dictionary) and o.get('/Type') == pikepdf.Name.Action)\n"
+    "emit({'/A': chain(holder.A) if '/A' in holder else [],\n"
+    "      '/AA': {str(k): chain(v) for k, v in holder.AA.items()} if '/AA' in holder else {},\n"
+    "      'objects': actions})\n";
+
 // Compares the keys of `expected` in `actual`; a key whose expected value is null must
 // be absent.
 QString differences(const QJsonObject& actual, const QJsonObject& expected)
@@ -165,6 +194,7 @@ OutlineEntry outlineEntry(const QString& title, int firstChild, int lastChild, i
 
 Q_DECLARE_METATYPE(FieldProperties)
 Q_DECLARE_METATYPE(QVector<OutlineEntry>)
+Q_DECLARE_METATYPE(pdf_action_list)
 
 class tst_PdfAnnotations : public QObject
 {
@@ -183,6 +213,8 @@ private slots:
     void actionTypes_data();
     void actionTypes();
     void actionChains();
+    void leftOutActions_data();
+    void leftOutActions();
     void triggers_data();
     void triggers();
     void shownValues_data();
@@ -570,10 +602,6 @@ void tst_PdfAnnotations::actionTypes_data()
     pdf_action_t resetAll = action("ResetForm", "A");
     rows.append({ "ResetForm of all fields", resetAll, 72, { { "/Flags", 0 }, { "/Fields", absent } } });
 
-    pdf_action_t named = action("Named", "A");
-    rows.append({ "other type", named, 72, { { "/S", "/Named" }, { "/Next", absent } } });
-    pdf_action_t stray = action("A#ZZ", "A");
-    rows.append({ "type with a stray #", stray, 72, { { "/S", "/A#ZZ" } } });
 
     for (const auto& [name, a, resolution, expected] : rows) {
         QTest::newRow(qPrintable(name)) << a << resolution << false << expected;
@@ -657,6 +685,80 @@ void tst_PdfAnnotations::actionChains()
     const int n = chain.value("a").toArray().at(0).toInt();
     QCOMPARE(chain.value("a").toArray(), (QJsonArray{ n, "a1", n + 2, "a2", false }));
     QCOMPARE(chain.value("aa").toArray(), (QJsonArray{ n + 3, QJsonArray{ "/X" }, n + 1, "x1", false }));
+}
+
+void tst_PdfAnnotations::leftOutActions_data()
+{
+    QTest::addColumn<pdf_action_list>("actions");
+    QTest::addColumn<bool>("bookmark");   // the actions of an outline item, else of a link
+    QTest::addColumn<QJsonObject>("expected");   // the chains as actionChainsSnippet reads them
+
+    QVector<std::tuple<QString, pdf_action_list, QJsonObject>> rows;
+    rows.append({ "GoToR between two scripts",
+                  { labelled("JavaScript", "A", "a1"), labelled("GoToR", "A", "r"), labelled("JavaScript", "A", "a2") },
+                  { { "/A", QJsonArray{ "a1", "a2" } }, { "/AA", QJsonObject{} }, { "objects", 2 } } });
+    rows.append({ "unknown types on every trigger",
+                  { labelled("Named", "A", "n"), labelled("JavaScript", "X", "x1"), labelled("Thread", "X", "t"),
+                    labelled("URI", "A", "https://example.org/"), labelled("Sound", "D", "s"),
+                    labelled("JavaScript", "X", "x2"), labelled("Movie", "Fo", "m"), labelled("Launch", "Bl", "l") },
+                  { { "/A", QJsonArray{ "https://example.org/" } },
+                    { "/AA", QJsonObject{ { "/X", QJsonArray{ "x1", "x2" } }, { "/Bl", QJsonArray{ "/Launch" } } } },
+                    { "objects", 4 } } });
+    // An action read without /S has an empty type.
+    rows.append({ "untyped action first",
+                  { labelled("", "A", "none"), labelled("JavaScript", "A", "a1"), labelled("", "X", "none") },
+                  { { "/A", QJsonArray{ "a1" } }, { "/AA", QJsonObject{} }, { "objects", 1 } } });
+    rows.append({ "only unknown types",
+                  { labelled("GoToR", "A", "r"), labelled("Named", "X", "n"), labelled("", "D", "none"),
+                    labelled("A#ZZ", "A", "stray"), labelled("goto", "A", "case") },
+                  { { "/A", QJsonArray{} }, { "/AA", QJsonObject{} }, { "objects", 0 } } });
+    for (const auto& [name, actions, expected] : rows) {
+        QTest::newRow(qPrintable("link, " + name)) << actions << false << expected;
+        QTest::newRow(qPrintable("bookmark, " + name)) << actions << true << expected;
+    }
+}
+
+// Actions of a type the writer cannot write whole are left out: no object, no place in
+// a chain; the others keep their order and triggers, and every tool reads the file
+// without a word.
+void tst_PdfAnnotations::leftOutActions()
+{
+    QFETCH(pdf_action_list, actions);
+    QFETCH(bool, bookmark);
+    QFETCH(QJsonObject, expected);
+    const QString file = m_dir.filePath("left-out.pdf");
+    QPdfStream writer(file);
+    FieldProperties link = field(FieldProperties::KindLink, QString());
+    link.actions = actions;
+    QVector<OutlineEntry> outline = { outlineEntry("B", -1, -1, -1, 0) };
+    outline[0].bookmark.actions = actions;
+    QVERIFY(writeDocument(writer, false, [&](QPdfStream& w) {
+        if (!bookmark)
+            w.writeAnnotation(link);
+    }, 1, bookmark ? &outline : nullptr));
+    const QString problems = PdfValidator::check(file);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
+    const QString warnings = PdfValidator::mupdfOutlineWarnings(file);
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings));
+
+    const QString holder = bookmark ? "holder = pdf.Root.Outlines.First\n" : "holder = pdf.pages[0].Annots[0]\n";
+    const QJsonObject written = readBack(file, qPrintable(holder + actionChainsSnippet), false).toObject();
+    QCOMPARE(written, expected);
+
+    // The written actions take consecutive numbers in list order, the others none.
+    pdf_action_list numbered = actions;
+    QPdfStream scratch(m_dir.filePath("numbers.pdf"));
+    QVERIFY(writeDocument(scratch, false, [&](QPdfStream& w) { w.writeActions(numbered); }));
+    int previous = -1;
+    int count = 0;
+    for (const pdf_action_t& a : numbered) {
+        if (a.objectNumber < 0)
+            continue;
+        QVERIFY(previous < 0 || a.objectNumber == previous + 1);
+        previous = a.objectNumber;
+        ++count;
+    }
+    QCOMPARE(count, expected.value("objects").toInt());
 }
 
 void tst_PdfAnnotations::triggers_data()
