@@ -190,6 +190,7 @@ private:
     void writeAlphaState(int fillAlpha, int strokeAlpha);
     void writeLineStyle(const QPen& pen);
 
+    bool canWriteWhole(const pdf_action_t& action) const;
     void writeAction(const pdf_action_t& action);
     void writeGoToTarget(const pdf_action_t& action);
     void writeFieldNameArray(const CheckedVector<QString>& names, int object);

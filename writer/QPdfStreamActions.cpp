@@ -5,9 +5,10 @@
 // triggers in one additional-actions dictionary under /AA. An action whose trigger is
 // none of the six is written but nothing refers to it.
 // Only actions of the types written whole below go into the file. Any other type (a
-// GoToR, a Named action, one without a type) would come out as its bare type, without
-// the file, destination or name it needs, which readers refuse or warn about; such an
-// action is left out as if it were not in the list, and stays in the document.
+// GoToR, a Named action, one without a type), or a GoTo to a page the document does not
+// have, would come out without the file, destination or name it needs, which readers
+// refuse or warn about; such an action is left out as if it were not in the list, and
+// stays in the document.
 
 #include "QPdfStream.h"
 
@@ -60,7 +61,7 @@ QByteArray QPdfStream::writeActions(pdf_action_list& actions)
     for (size_t i = 0; i < actions.size(); ++i) {
         actions[i].nextObjectNumber = -1;
         actions[i].objectNumber = -1;
-        if (isWrittenType(actions[i].type))
+        if (canWriteWhole(actions[i]))
             written.push_back(i);
     }
     if (written.empty())
@@ -93,6 +94,16 @@ QByteArray QPdfStream::writeActions(pdf_action_list& actions)
         entries += "/AA " + reference(object);
     }
     return entries + '\n';
+}
+
+// A GoTo must name a page of the document; one whose page is gone (deleted, or never
+// there) would come out without its destination.
+bool QPdfStream::canWriteWhole(const pdf_action_t& action) const
+{
+    if (!isWrittenType(action.type))
+        return false;
+    return action.type != QLatin1String("GoTo")
+        || (action.page >= 1 && action.page <= m_pageHeights.size());
 }
 
 void QPdfStream::writeAction(const pdf_action_t& action)

@@ -556,12 +556,7 @@ void tst_PdfAnnotations::actionTypes_data()
     scaled.top = 120;
     scaled.zoom = 0;
     rows.append({ "GoTo at 96 dpi", scaled, 96, { { "/D", QJsonArray{ 1, "/XYZ", 30, 702, 0.0 } } } });
-    pdf_action_t before = goTo;
-    before.page = 0;
-    rows.append({ "GoTo to no page", before, 72, { { "/S", "/GoTo" }, { "/D", absent } } });
-    pdf_action_t after = goTo;
-    after.page = 4;
-    rows.append({ "GoTo beyond the last page", after, 72, { { "/D", absent } } });
+    // A GoTo to a page the document lacks is not written at all (leftOutActions).
 
     pdf_action_t script = action("JavaScript", "A");
     script.script = QString::fromUtf8("app.alert(\"(ü)\\\\\");");
@@ -712,6 +707,18 @@ void tst_PdfAnnotations::leftOutActions_data()
                   { labelled("GoToR", "A", "r"), labelled("Named", "X", "n"), labelled("", "D", "none"),
                     labelled("A#ZZ", "A", "stray"), labelled("goto", "A", "case") },
                   { { "/A", QJsonArray{} }, { "/AA", QJsonObject{} }, { "objects", 0 } } });
+    // The document written has one page.
+    pdf_action_t toPageOne = action("GoTo", "A");
+    toPageOne.page = 1;
+    pdf_action_t toPageTwo = toPageOne;
+    toPageTwo.page = 2;
+    pdf_action_t toNoPage = toPageOne;
+    toNoPage.page = -1;
+    pdf_action_t toPageZero = toPageOne;
+    toPageZero.page = 0;
+    rows.append({ "GoTo to a page the document lacks",
+                  { toPageTwo, labelled("JavaScript", "A", "a1"), toNoPage, toPageZero, toPageOne },
+                  { { "/A", QJsonArray{ "a1", "/GoTo" } }, { "/AA", QJsonObject{} }, { "objects", 2 } } });
     for (const auto& [name, actions, expected] : rows) {
         QTest::newRow(qPrintable("link, " + name)) << actions << false << expected;
         QTest::newRow(qPrintable("bookmark, " + name)) << actions << true << expected;
