@@ -626,11 +626,13 @@ void tst_ImportImages::damagedData_data()
     QTest::newRow("a wrong check value after every sample") << rgb + "/Filter /FlateDecode" << badCheck << true;
     QTest::newRow("Flate cut off halfway") << rgb + "/Filter /FlateDecode"
                                            << PdfFixtureBuilder::deflate(pixels).left(40) << false;
-    // RunLength is not decoded: its bytes, enough of them as they are, are no samples.
-    QTest::newRow("a filter the reader cannot run") << rgb + "/Filter /RunLengthDecode"
+    // JBIG2 is not decoded: its bytes, enough of them as they are, are no samples.
+    QTest::newRow("a filter the reader cannot run") << rgb + "/Filter /JBIG2Decode"
                                                      << QByteArray(1, char(127)) + pixels << false;
     QTest::newRow("a second filter after one that stopped")
-        << rgb + "/Filter [/RunLengthDecode /FlateDecode]" << PdfFixtureBuilder::deflate(pixels) << false;
+        << rgb + "/Filter [/JBIG2Decode /FlateDecode]" << PdfFixtureBuilder::deflate(pixels) << false;
+    QTest::newRow("RunLength cut off halfway") << rgb + "/Filter /RunLengthDecode"
+                                               << PdfFixtureBuilder::runLength(pixels).left(200) << false;
     QTest::newRow("a soft mask still encoded")
         << rgb + "/SMask 41 0 R" << pixels << false;
     QByteArray jpeg = fixture("decoders/dct-rgb.jpg");
@@ -646,7 +648,7 @@ void tst_ImportImages::damagedData()
     QFETCH(bool, imported);
     Import import(imageFile("10 0 0 10 0 0", entries, data,
                             { stream(41, "/Width 16 /Height 8 /ColorSpace /DeviceGray /BitsPerComponent 8 "
-                                         "/Filter /RunLengthDecode",
+                                         "/Filter /JBIG2Decode",
                                      QByteArray(200, '\x40')) }));
     QCOMPARE(import.result, 0);
     QCOMPARE(import.builder.images.size(), imported ? 1 : 0);
