@@ -127,6 +127,8 @@ class tst_ImportImages : public QObject
 private slots:
     void pixelsMatchPdfimages_data();
     void pixelsMatchPdfimages();
+    void everyFilterMatchesPdfimages_data();
+    void everyFilterMatchesPdfimages();
     void masksAreAlpha_data();
     void masksAreAlpha();
     void imageMasksPaintTheFillColour_data();
@@ -266,6 +268,35 @@ void tst_ImportImages::pixelsMatchPdfimages()
     Import import(pdf);
     QCOMPARE(import.result, 0);
     QCOMPARE(import.builder.images.size(), 1);
+    const QImage& image = import.builder.images[0].image;
+    QCOMPARE(image.size(), reference[0].size());
+    const int difference = largestDifference(image, reference[0]);
+    QVERIFY2(difference >= 0 && difference <= tolerance, qPrintable(QString::number(difference)));
+}
+
+void tst_ImportImages::everyFilterMatchesPdfimages_data()
+{
+    QTest::addColumn<QByteArray>("entries");
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<int>("tolerance");
+    for (const GraphicsFixtures::FilteredImage& image : GraphicsFixtures::filteredImages())
+        QTest::newRow(image.name) << image.entries << image.data << image.tolerance;
+}
+
+// A picture whose filters all decode reaches the document, whichever they are.
+void tst_ImportImages::everyFilterMatchesPdfimages()
+{
+    QFETCH(QByteArray, entries);
+    QFETCH(QByteArray, data);
+    QFETCH(int, tolerance);
+    const QByteArray pdf = imageFile("100 0 0 50 20 30", entries, data);
+    const QVector<QImage> reference = pdfimages(pdf);
+    if (reference.isEmpty())
+        QSKIP("pdfimages is not installed");
+    PdfErrorRecorder recorder;
+    Import import(pdf);
+    QCOMPARE(import.result, 0);
+    QVERIFY2(import.builder.images.size() == 1, qPrintable(recorder.messages().join('\n')));
     const QImage& image = import.builder.images[0].image;
     QCOMPARE(image.size(), reference[0].size());
     const int difference = largestDifference(image, reference[0]);
