@@ -138,8 +138,8 @@ void PdfLzwDecoder::AddEntry(int code, int byte)
     m_first[m_nextCode] = m_first[code];
     m_length[m_nextCode] = quint16(m_length[code] + 1);
     ++m_nextCode;
-    // The next code must fit: with early change one more than that (entry 510 stored
-    // gives 10 bits, else entry 511).
+    // Widen once the next code no longer fits, with early change one code sooner:
+    // 10 bits once entry 510 is stored, else once entry 511 is.
     if (m_nextCode + m_earlyChange >= (1 << m_codeWidth) && m_codeWidth < kMaxCodeWidth)
         ++m_codeWidth;
 }
