@@ -16,6 +16,7 @@
 #include "PdfObjectHolder.h"
 #include "PdfPngPredictor.h"
 #include "PdfReportError.h"
+#include "PdfRunLengthDecoder.h"
 #include "PdfStream.h"
 #include "PdfTiffPredictor.h"
 
@@ -26,7 +27,8 @@
 
 const PdfFilterChain::Filter PdfFilterChain::kFilters[] = {
     { "FlateDecode", "Fl", &PdfFilterChain::FlateDecode },
-    { "LZWDecode", nullptr, &PdfFilterChain::LZWDecode },
+    { "LZWDecode", "LZW", &PdfFilterChain::LZWDecode },
+    { "RunLengthDecode", "RL", &PdfFilterChain::RunLengthDecode },
     { "ASCIIHexDecode", "AHx", &PdfFilterChain::ASCIIHexDecode },
     { "ASCII85Decode", "A85", &PdfFilterChain::ASCII85Decode },
     { "DCTDecode", "DCT", &PdfFilterChain::DCTDecode },
@@ -165,7 +167,14 @@ PdfDecodeResult PdfFilterChain::FlateDecode(const PdfDataSource& input, const St
 
 PdfDecodeResult PdfFilterChain::LZWDecode(const PdfDataSource& input, const Step& step)
 {
-    return withPredictor(PdfLzwDecoder::DecodeStream(input), step);
+    // Only 0 turns the early change off; 1 is the default.
+    const bool earlyChange = intValue(step.parameters, "EarlyChange", 1) != 0;
+    return withPredictor(PdfLzwDecoder::DecodeStream(input, earlyChange), step);
+}
+
+PdfDecodeResult PdfFilterChain::RunLengthDecode(const PdfDataSource& input, const Step&)
+{
+    return PdfRunLengthDecoder::DecodeStream(input);
 }
 
 PdfDecodeResult PdfFilterChain::ASCIIHexDecode(const PdfDataSource& input, const Step&)

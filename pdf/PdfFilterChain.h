@@ -45,7 +45,9 @@ public:
     void Decode(PdfStream* stream);
 
     PdfDecodeResult FlateDecode(const PdfDataSource& input, const Step& step);
+    // /EarlyChange 0 widens the codes only when the table needs it.
     PdfDecodeResult LZWDecode(const PdfDataSource& input, const Step& step);
+    PdfDecodeResult RunLengthDecode(const PdfDataSource& input, const Step& step);
     PdfDecodeResult ASCIIHexDecode(const PdfDataSource& input, const Step& step);
     PdfDecodeResult ASCII85Decode(const PdfDataSource& input, const Step& step);
     PdfDecodeResult DCTDecode(const PdfDataSource& input, const Step& step);

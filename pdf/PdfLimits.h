@@ -42,9 +42,9 @@ constexpr int MinClassicXRefEntryBytes = 6;
 // Widest field of a cross-reference stream entry accepted, in bytes.
 constexpr int MaxXRefFieldWidth = 8;
 
-// One cap holds for the decoded size of every stream: Flate and LZW stop when their
-// output reaches it, and the image decoders refuse, before the library decodes anything,
-// an image whose header asks for more. It is not a user setting; tests lower it through
+// One cap holds for the decoded size of every stream: Flate, LZW and RunLength stop
+// when their output reaches it, and the image decoders refuse, before the library
+// decodes anything, an image whose header asks for more. It is not a user setting; tests lower it through
 // SetMaxDecodedBytesForTesting so that a bomb can be shown to stop without allocating
 // 256 MiB. MaxDecodedBytes() is the cap in force.
 constexpr qint64 DefaultMaxDecodedBytes = qint64(256) * 1024 * 1024;

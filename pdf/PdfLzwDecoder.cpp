@@ -4,16 +4,21 @@
 #include "PdfLimits.h"
 #include "PdfReportError.h"
 
-PdfDecodeResult PdfLzwDecoder::DecodeStream(const PdfDataSource& input)
+PdfDecodeResult PdfLzwDecoder::DecodeStream(const PdfDataSource& input, bool earlyChange)
 {
     PdfDecodeResult result;
     result.output = std::make_unique<PdfDataSource>();
-    PdfLzwDecoder decoder;
+    PdfLzwDecoder decoder(earlyChange);
     if (!decoder.Decode(&input, result.output.get()))
         return PdfDecodeResult::Refused();
     result.output->Close();
     result.complete = decoder.IsComplete();
     return result;
+}
+
+PdfLzwDecoder::PdfLzwDecoder(bool earlyChange)
+    : m_earlyChange(earlyChange ? 1 : 0)
+{
 }
 
 bool PdfLzwDecoder::Decode(const PdfDataSource* input, PdfDataSource* output)
@@ -132,14 +137,11 @@ void PdfLzwDecoder::AddEntry(int code, int byte)
     m_suffix[m_nextCode] = quint8(byte);
     m_first[m_nextCode] = m_first[code];
     m_length[m_nextCode] = quint16(m_length[code] + 1);
-    // The width grows one code early, PDF's default /EarlyChange 1.
-    if (m_nextCode == 510)
-        m_codeWidth = 10;
-    else if (m_nextCode == 1022)
-        m_codeWidth = 11;
-    else if (m_nextCode == 2046)
-        m_codeWidth = 12;
     ++m_nextCode;
+    // Widen once the next code no longer fits, with early change one code sooner:
+    // 10 bits once entry 510 is stored, else once entry 511 is.
+    if (m_nextCode + m_earlyChange >= (1 << m_codeWidth) && m_codeWidth < kMaxCodeWidth)
+        ++m_codeWidth;
 }
 
 void PdfLzwDecoder::Stop(const char* message)

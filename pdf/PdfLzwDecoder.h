@@ -1,6 +1,7 @@
 #pragma once
-// The LZWDecode filter with PDF's default early code-width change: 9- to 12-bit codes,
-// most significant bit first, 256 clears the table, 257 ends the data.
+// The LZWDecode filter: 9- to 12-bit codes, most significant bit first, 256 clears the
+// table, 257 ends the data. The code width grows one code early (/EarlyChange 1, PDF's
+// default) or when the table needs it (/EarlyChange 0, as TIFF and GIF write LZW).
 // Damaged data ends decoding with the output so far kept: a code beyond the next free
 // one, or a first code that needs a previous string. Without a clear code the table
 // stops growing at 4,096 entries and later codes keep using it, as encoders expect.
@@ -14,9 +15,9 @@ class PdfLzwDecoder
 public:
     // The filter step: refused when the data starts 00 01 (a flavour not supported);
     // otherwise what was decoded, incomplete after a damaged code or the decoded size cap.
-    static PdfDecodeResult DecodeStream(const PdfDataSource& input);
+    static PdfDecodeResult DecodeStream(const PdfDataSource& input, bool earlyChange = true);
 
-    PdfLzwDecoder() = default;
+    explicit PdfLzwDecoder(bool earlyChange = true);
     virtual ~PdfLzwDecoder() = default;
     PdfLzwDecoder(const PdfLzwDecoder&) = delete;
     PdfLzwDecoder& operator=(const PdfLzwDecoder&) = delete;
@@ -27,7 +28,8 @@ public:
     bool IsComplete() const { return m_complete; }
 
 private:
-    static constexpr int kTableSize = 4096;   // 12-bit codes
+    static constexpr int kMaxCodeWidth = 12;
+    static constexpr int kTableSize = 1 << kMaxCodeWidth;
     static constexpr int kClearCode = 256;
     static constexpr int kEndCode = 257;
     static constexpr int kFirstFreeCode = 258;
@@ -56,5 +58,6 @@ private:
     int m_bitCount = 0;
     qint64 m_written = 0;
     qint64 m_cap = 0;
+    int m_earlyChange = 1;   // codes by which the width grows before the table needs it
     bool m_complete = true;
 };

@@ -1,8 +1,11 @@
 #include "PdfFixtureBuilder.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <zlib.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -267,4 +270,115 @@ QByteArray PdfFixtureBuilder::tiffPredict(const QByteArray& bytes, int columns, 
         out += predicted;
     }
     return out;
+}
+
+QByteArray PdfFixtureBuilder::lzw(const QByteArray& bytes, bool earlyChange)
+{
+    const int early = earlyChange ? 1 : 0;
+    QByteArray out;
+    quint32 bits = 0;
+    int count = 0;
+    // The decoder's table is one entry behind this one: it adds an entry for each code
+    // after the first, once it has read it. Its size decides the width of the next code.
+    int decoderNext = 258;
+    bool first = true;
+    auto put = [&](int code) {
+        int width = 9;
+        while (width < 12 && decoderNext + early >= (1 << width))
+            ++width;
+        bits = bits << width | quint32(code);
+        count += width;
+        for (; count >= 8; count -= 8)
+            out.append(char(bits >> (count - 8)));
+        bits &= (1u << count) - 1;
+    };
+    auto putData = [&](int code) {
+        put(code);
+        if (!first)
+            ++decoderNext;
+        first = false;
+    };
+    QHash<int, int> table;   // (prefix code << 8 | byte) to code
+    int next = 258;
+    put(256);
+    int w = -1;
+    for (const char ch : bytes) {
+        const int c = uchar(ch);
+        if (w < 0) {
+            w = c;
+            continue;
+        }
+        const auto found = table.constFind(w << 8 | c);
+        if (found != table.constEnd()) {
+            w = *found;
+            continue;
+        }
+        putData(w);
+        table.insert(w << 8 | c, next++);
+        w = c;
+        if (next == 4096) {
+            put(256);
+            table.clear();
+            next = decoderNext = 258;
+            first = true;
+        }
+    }
+    if (w >= 0)
+        putData(w);
+    put(257);
+    if (count > 0)
+        out.append(char(bits << (8 - count)));
+    return out;
+}
+
+QByteArray PdfFixtureBuilder::runLength(const QByteArray& bytes)
+{
+    QByteArray out;
+    QByteArray literal;
+    auto flushLiteral = [&] {
+        if (literal.isEmpty())
+            return;
+        out += char(literal.size() - 1) + literal;
+        literal.clear();
+    };
+    for (int i = 0; i < bytes.size();) {
+        int run = 1;
+        while (i + run < bytes.size() && run < 128 && bytes[i + run] == bytes[i])
+            ++run;
+        if (run >= 3) {
+            flushLiteral();
+            out += char(257 - run);
+            out += bytes[i];
+        } else {
+            literal += bytes.mid(i, run);
+            if (literal.size() >= 128) {
+                out += char(127) + literal.left(128);
+                literal.remove(0, 128);
+            }
+        }
+        i += run;
+    }
+    flushLiteral();
+    out += char(128);
+    return out;
+}
+
+QByteArray PdfFixtureBuilder::ascii85(const QByteArray& bytes)
+{
+    QByteArray out;
+    for (int i = 0; i < bytes.size(); i += 4) {
+        const int n = std::min(4, int(bytes.size()) - i);
+        quint32 value = 0;
+        for (int k = 0; k < 4; ++k)
+            value = value << 8 | (k < n ? uchar(bytes[i + k]) : 0u);
+        if (n == 4 && value == 0) {
+            out += 'z';
+            continue;
+        }
+        char digits[5];
+        for (int k = 4; k >= 0; --k, value /= 85)
+            digits[k] = char('!' + value % 85);
+        out.append(digits, n + 1);
+    }
+    return out + "~>";
 }

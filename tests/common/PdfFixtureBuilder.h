@@ -53,6 +53,15 @@ public:
     // Rows of columns pixels of colors samples of bits bits (1, 2, 4, 8 or 16), each
     // sample written as its difference to the one a pixel before (TIFF predictor 2).
     static QByteArray tiffPredict(const QByteArray& bytes, int columns, int colors, int bits);
+    // LZWDecode data: a clear code first and whenever the table is full, the end code
+    // last; the code width grows one code early (/EarlyChange 1) or when the table needs
+    // it (/EarlyChange 0).
+    static QByteArray lzw(const QByteArray& bytes, bool earlyChange = true);
+    // ASCII85Decode text: "z" for a whole group of zeros, "~>" at the end.
+    static QByteArray ascii85(const QByteArray& bytes);
+    // RunLengthDecode data: runs of three or more equal bytes repeated, the rest copied,
+    // the end byte last.
+    static QByteArray runLength(const QByteArray& bytes);
 
 private:
     struct Entry

@@ -122,6 +122,8 @@ int main(int argc, char** argv)
         "J.#a]+q+m6!<~>");
     text.stream(11, "/Filter [/LZWDecode /Fl] /DecodeParms [<< /Predictor 11 >>]", QByteArray::fromHex("000102"));
     text.stream(12, "/Filter [/RunLengthDecode /AHx]", QByteArray::fromHex("02616263fe7a80"));
+    text.stream(13, "/Filter /LZWDecode /DecodeParms << /EarlyChange 0 >>",
+        PdfFixtureBuilder::lzw(QByteArray(3000, 'e') + "late width change", false));
     text.classicXRef("/Root 1 0 R");
     ok &= write(dir, "seed-text-filters.pdf", text.data());
 

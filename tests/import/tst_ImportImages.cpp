@@ -127,6 +127,8 @@ class tst_ImportImages : public QObject
 private slots:
     void pixelsMatchPdfimages_data();
     void pixelsMatchPdfimages();
+    void everyFilterMatchesPdfimages_data();
+    void everyFilterMatchesPdfimages();
     void masksAreAlpha_data();
     void masksAreAlpha();
     void imageMasksPaintTheFillColour_data();
@@ -268,6 +270,35 @@ void tst_ImportImages::pixelsMatchPdfimages()
     Import import(pdf);
     QCOMPARE(import.result, 0);
     QCOMPARE(import.builder.images.size(), 1);
+    const QImage& image = import.builder.images[0].image;
+    QCOMPARE(image.size(), reference[0].size());
+    const int difference = largestDifference(image, reference[0]);
+    QVERIFY2(difference >= 0 && difference <= tolerance, qPrintable(QString::number(difference)));
+}
+
+void tst_ImportImages::everyFilterMatchesPdfimages_data()
+{
+    QTest::addColumn<QByteArray>("entries");
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<int>("tolerance");
+    for (const GraphicsFixtures::FilteredImage& image : GraphicsFixtures::filteredImages())
+        QTest::newRow(image.name) << image.entries << image.data << image.tolerance;
+}
+
+// A picture whose filters all decode reaches the document, whichever they are.
+void tst_ImportImages::everyFilterMatchesPdfimages()
+{
+    QFETCH(QByteArray, entries);
+    QFETCH(QByteArray, data);
+    QFETCH(int, tolerance);
+    const QByteArray pdf = imageFile("100 0 0 50 20 30", entries, data);
+    const QVector<QImage> reference = pdfimages(pdf);
+    if (reference.isEmpty())
+        QSKIP("pdfimages is not installed");
+    PdfErrorRecorder recorder;
+    Import import(pdf);
+    QCOMPARE(import.result, 0);
+    QVERIFY2(import.builder.images.size() == 1, qPrintable(recorder.messages().join('\n')));
     const QImage& image = import.builder.images[0].image;
     QCOMPARE(image.size(), reference[0].size());
     const int difference = largestDifference(image, reference[0]);
@@ -687,11 +718,13 @@ void tst_ImportImages::damagedData_data()
     QTest::newRow("a wrong check value after every sample") << rgb + "/Filter /FlateDecode" << badCheck << true;
     QTest::newRow("Flate cut off halfway") << rgb + "/Filter /FlateDecode"
                                            << PdfFixtureBuilder::deflate(pixels).left(40) << false;
-    // RunLength is not decoded: its bytes, enough of them as they are, are no samples.
-    QTest::newRow("a filter the reader cannot run") << rgb + "/Filter /RunLengthDecode"
+    // JBIG2 is not decoded: its bytes, enough of them as they are, are no samples.
+    QTest::newRow("a filter the reader cannot run") << rgb + "/Filter /JBIG2Decode"
                                                      << QByteArray(1, char(127)) + pixels << false;
     QTest::newRow("a second filter after one that stopped")
-        << rgb + "/Filter [/RunLengthDecode /FlateDecode]" << PdfFixtureBuilder::deflate(pixels) << false;
+        << rgb + "/Filter [/JBIG2Decode /FlateDecode]" << PdfFixtureBuilder::deflate(pixels) << false;
+    QTest::newRow("RunLength cut off halfway") << rgb + "/Filter /RunLengthDecode"
+                                               << PdfFixtureBuilder::runLength(pixels).left(200) << false;
     QTest::newRow("a soft mask still encoded")
         << rgb + "/SMask 41 0 R" << pixels << false;
     QByteArray jpeg = fixture("decoders/dct-rgb.jpg");
@@ -707,7 +740,7 @@ void tst_ImportImages::damagedData()
     QFETCH(bool, imported);
     Import import(imageFile("10 0 0 10 0 0", entries, data,
                             { stream(41, "/Width 16 /Height 8 /ColorSpace /DeviceGray /BitsPerComponent 8 "
-                                         "/Filter /RunLengthDecode",
+                                         "/Filter /JBIG2Decode",
                                      QByteArray(200, '\x40')) }));
     QCOMPARE(import.result, 0);
     QCOMPARE(import.builder.images.size(), imported ? 1 : 0);

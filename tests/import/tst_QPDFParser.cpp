@@ -282,10 +282,12 @@ void tst_QPDFParser::contentStreamDecodeOutcome_data()
     // Every byte came out; only the checksum after them is wrong.
     QTest::newRow("flate, wrong checksum") << flate << badChecksum << content << false;
     // Not decoded at all: the raw bytes must not be read as operators.
-    QTest::newRow("unsupported filter") << QByteArray("/Filter /RunLengthDecode")
+    QTest::newRow("run length") << QByteArray("/Filter /RunLengthDecode") << PdfFixtureBuilder::runLength(content)
+                                << content << false;
+    QTest::newRow("unsupported filter") << QByteArray("/Filter /JBIG2Decode")
                                         << QByteArray("\x0cq 1 0 0 1 5 6 cm\x80") << QByteArray() << false;
     QTest::newRow("unsupported filter after flate")
-        << QByteArray("/Filter [/FlateDecode /RunLengthDecode]") << deflated << QByteArray() << false;
+        << QByteArray("/Filter [/FlateDecode /JBIG2Decode]") << deflated << QByteArray() << false;
     QTest::newRow("empty flate stream") << flate << QByteArray() << QByteArray() << false;
     // Cut short: what came out is kept.
     QTest::newRow("flate cut short") << flate << deflated.left(deflated.size() / 2) << content << true;

@@ -7,7 +7,9 @@
 
 #include "DocPage.h"
 #include "Document.h"
+#include "GraphicsFixtures.h"
 #include "PdfFixtureBuilder.h"
+#include "PdfToolRunner.h"
 #include "PdfValidator.h"
 #include "QPDFParser.h"
 #include "RecordingDocumentBuilder.h"
@@ -225,6 +227,7 @@ private slots:
     void contentRoundTrip_data();
     void contentRoundTrip();
     void otherActions();
+    void everyFilterRoundTrip();
 
 private:
     QTemporaryDir m_dir;
@@ -459,6 +462,51 @@ void tst_SaveRoundTrip::otherActions()
     QCOMPARE(second.bookmarks.entries().size(), 1);
     QCOMPARE(second.bookmarks.entries().first().bookmark.actions,
              writtenActions(first.bookmarks.entries().first().bookmark.actions));
+}
+
+// One picture per filter and chain on a page: all of them are imported, saved and come
+// back, where they were and at their size.
+void tst_SaveRoundTrip::everyFilterRoundTrip()
+{
+    const QVector<GraphicsFixtures::FilteredImage> images = GraphicsFixtures::filteredImages();
+    QList<GraphicsFixtures::Object> objects;
+    QByteArray content;
+    QByteArray names;
+    for (int i = 0; i < images.size(); ++i) {
+        const QByteArray name = "/Im" + QByteArray::number(i);
+        objects << GraphicsFixtures::stream(40 + i, "/Type /XObject /Subtype /Image " + images[i].entries,
+                                            images[i].data);
+        names += name + ' ' + QByteArray::number(40 + i) + " 0 R ";
+        content += "q 80 0 0 60 " + QByteArray::number(20 + i % 5 * 110) + ' ' + QByteArray::number(40 + i / 5 * 150)
+                   + " cm " + name + " Do Q ";
+    }
+    const QString source = m_dir.filePath(QStringLiteral("filters.pdf"));
+    QVERIFY(GraphicsFixtures::write(source, GraphicsFixtures::onePage(content, "<< /XObject << " + names + ">> >>",
+                                                                      objects)));
+    Import first(source, QString());
+    QCOMPARE(first.result, 0);
+    const QList<Shape> imagesBefore = shapesOf(first.document, Shape::Image);
+    QCOMPARE(imagesBefore.size(), images.size());
+
+    const QString saved = m_dir.filePath(QStringLiteral("filters-saved.pdf"));
+    QCOMPARE(int(first.document.save(saved, false, SaveSettings()).status), int(SaveResult::Written));
+    const QString problems = PdfValidator::check(saved, QString());
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
+    QByteArray list;
+    QVERIFY(PdfRunTool("pdfimages", { "-list", saved }, QByteArray(), &list));
+    QCOMPARE(list.count(" image "), images.size());
+
+    Import second(saved, QString());
+    QCOMPARE(second.result, 0);
+    const QList<Shape> imagesAfter = shapesOf(second.document, Shape::Image);
+    QCOMPARE(imagesAfter.size(), images.size());
+    for (int i = 0; i < images.size(); ++i) {
+        const Shape& a = imagesBefore.at(i);
+        const Shape& b = imagesAfter.at(i);
+        QVERIFY2(b.baseRect() == a.baseRect(),
+                 qPrintable(QString(images[i].name) + ": " + describe(a.baseRect()) + " then " + describe(b.baseRect())));
+        QCOMPARE(b.image().size(), a.image().size());
+    }
 }
 
 QTEST_MAIN(tst_SaveRoundTrip)

@@ -1,6 +1,6 @@
 // The filter chain (raw read, /Length, filter and parameter lists, where it stops and
-// when it marks a stream incompletely decoded), the decode cap on Flate and LZW, the PNG
-// predictors, and fax data through the chain.
+// when it marks a stream incompletely decoded), the decode cap on Flate, LZW and
+// RunLength, the PNG predictors, and fax data through the chain.
 
 #include "PdfDataSource.h"
 #include "PdfDictionary.h"
@@ -18,7 +18,6 @@
 #include "PdfTiffPredictor.h"
 #include "TestData.h"
 
-#include <QHash>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(PdfDecodeState)
@@ -34,6 +33,7 @@ QByteArray decoded(const QByteArray& dict, const QByteArray& data, bool* incompl
     b.object(2, "<< /Type /Pages /Kids [] >>");
     b.stream(4, dict, data);
     b.object(5, QByteArray::number(data.size()));
+    b.object(6, "0");   // a parameter given by reference
     b.classicXRef("/Root 1 0 R");
     PdfParser parser(b.data());
     PdfObjectHolder stream(parser.GetObject(4));
@@ -70,56 +70,6 @@ QByteArray inverted(QByteArray bytes)
     for (char& c : bytes)
         c = static_cast<char>(~c);
     return bytes;
-}
-
-// PDF's LZW code layout (MSB first, 9 to 12 bits, the width one code early), a clear code
-// first and an end code last; once full the table is kept, so long runs make long codes.
-QByteArray lzwEncode(const QByteArray& data)
-{
-    QByteArray out;
-    quint64 bits = 0;
-    int count = 0;
-    auto put = [&](int code, int width) {
-        bits = bits << width | quint64(code);
-        count += width;
-        for (; count >= 8; count -= 8)
-            out.append(char(bits >> (count - 8)));
-        bits &= (quint64(1) << count) - 1;
-    };
-    auto widens = [](int next) { return next == 512 || next == 1024 || next == 2048; };
-    QHash<int, int> table;   // (prefix code << 8 | byte) to code
-    int next = 258;
-    int width = 9;
-    put(256, width);
-    int w = -1;
-    for (const char ch : data) {
-        const int c = static_cast<unsigned char>(ch);
-        if (w < 0) {
-            w = c;
-            continue;
-        }
-        const auto found = table.constFind(w << 8 | c);
-        if (found != table.constEnd()) {
-            w = *found;
-            continue;
-        }
-        put(w, width);
-        if (next < 4096) {
-            table.insert(w << 8 | c, next++);
-            if (widens(next))
-                ++width;
-        }
-        w = c;
-    }
-    if (w >= 0) {
-        put(w, width);
-        if (next < 4096 && widens(next + 1))   // the decoder adds an entry for it too
-            ++width;
-    }
-    put(257, width);
-    if (count > 0)
-        out.append(char(bits << (8 - count)));
-    return out;
 }
 
 PdfPredictorParameters pngParameters(int columns, int colors, int bits)
@@ -227,11 +177,36 @@ void tst_PdfFilterChain::chain_data()
                                                 << QByteArray("Ma") << false << QString();
     QTest::newRow("LZW example") << QByteArray("/Filter /LZWDecode") << hex("800b6050220c0c8501")
                                  << QByteArray("-----A---B") << false << QString();
+    QTest::newRow("RunLength literal and repeat") << QByteArray("/Filter /RunLengthDecode")
+                                                  << hex("02616263fe7a80") << QByteArray("abczzz") << false
+                                                  << QString();
+    QTest::newRow("abbreviations RL and LZW") << QByteArray("/Filter [/RL /LZW]")
+                                              << PdfFixtureBuilder::runLength(hex("800b6050220c0c8501"))
+                                              << QByteArray("-----A---B") << false << QString();
+    QTest::newRow("ASCIIHex then RunLength then Flate")
+        << QByteArray("/Filter [/AHx /RunLengthDecode /FlateDecode]")
+        << PdfFixtureBuilder::runLength(packed).toHex() + ">" << text << false << QString();
+    {
+        // Long enough to pass the widths' boundaries: read with the wrong early change,
+        // these codes decode to other bytes.
+        QByteArray varied;
+        for (int i = 0; i < 4000; ++i)
+            varied += char((i * 7919) % 251 ^ i / 13);
+        QTest::newRow("LZW /EarlyChange 0") << QByteArray("/Filter /LZWDecode /DecodeParms << /EarlyChange 0 >>")
+                                            << PdfFixtureBuilder::lzw(varied, false) << varied << false << QString();
+        QTest::newRow("LZW /EarlyChange 1")
+            << QByteArray("/Filter [/LZWDecode] /DecodeParms [<< /EarlyChange 1 /Predictor 1 >>]")
+            << PdfFixtureBuilder::lzw(varied, true) << varied << false << QString();
+        QTest::newRow("LZW /EarlyChange 0 by reference, then the PNG predictor")
+            << QByteArray("/Filter /LZWDecode /DecodeParms << /EarlyChange 6 0 R /Predictor 12 /Columns 5 >>")
+            << PdfFixtureBuilder::lzw(PdfFixtureBuilder::pngPredict(varied, 5, 2), false) << varied << false
+            << QString();
+    }
 
     // An unsupported or refused filter ends the chain with its input as the data.
     QTest::newRow("unsupported filter stops the chain")
-        << QByteArray("/Filter [/RunLengthDecode /FlateDecode]") << packed << packed << true
-        << "PdfParser::GetStreamBytes: Filter RunLengthDecode not supported";
+        << QByteArray("/Filter [/Crypt /FlateDecode]") << packed << packed << true
+        << "PdfParser::GetStreamBytes: Filter Crypt not supported";
     QTest::newRow("non-name filter item stops the chain")
         << QByteArray("/Filter [5 /FlateDecode]") << packed << packed << true
         << "PdfParser::GetStreamBytes: Filter  not supported";
@@ -301,10 +276,16 @@ void tst_PdfFilterChain::decodeState_data()
                                  << PdfDecodeState::Complete << QByteArray() << true;
     QTest::newRow("truncated Flate") << QByteArray("/Filter /FlateDecode") << packed.left(packed.size() - 8)
                                      << PdfDecodeState::Partial << text << true;
-    QTest::newRow("unsupported filter") << QByteArray("/Filter /RunLengthDecode") << text
+    QTest::newRow("unsupported filter") << QByteArray("/Filter /JBIG2Decode") << text
                                         << PdfDecodeState::Stopped << text << false;
     QTest::newRow("unsupported filter after a decoded one")
-        << QByteArray("/Filter [/AHx /RunLengthDecode]") << text.toHex() << PdfDecodeState::Stopped << text << false;
+        << QByteArray("/Filter [/AHx /JBIG2Decode]") << text.toHex() << PdfDecodeState::Stopped << text << false;
+    QTest::newRow("RunLength cut off") << QByteArray("/Filter /RunLengthDecode")
+                                       << PdfFixtureBuilder::runLength(text).chopped(3) << PdfDecodeState::Partial
+                                       << text << false;
+    QTest::newRow("RunLength without its end byte") << QByteArray("/Filter /RunLengthDecode")
+                                                    << PdfFixtureBuilder::runLength(text).chopped(1)
+                                                    << PdfDecodeState::Complete << text << true;
     QTest::newRow("refused data") << QByteArray("/Filter /ASCIIHexDecode") << QByteArray("4G>")
                                   << PdfDecodeState::Stopped << QByteArray("4G>") << false;
     QTest::newRow("refused LZW flavour") << QByteArray("/Filter /LZWDecode") << QByteArray::fromHex("0001ff")
@@ -344,8 +325,11 @@ void tst_PdfFilterChain::decodeCap_data()
     const QByteArray zeros(4 << 20, '\0');
     QTest::newRow("Flate bomb") << QByteArray("/Filter /FlateDecode") << PdfFixtureBuilder::deflate(zeros)
                                 << "PdfFlateDecoder::Decode: Decoded size limit reached.";
-    QTest::newRow("LZW bomb") << QByteArray("/Filter /LZWDecode") << lzwEncode(zeros)
+    QTest::newRow("LZW bomb") << QByteArray("/Filter /LZWDecode") << PdfFixtureBuilder::lzw(zeros)
                               << "PdfLzwDecoder::Decode: Decoded size limit reached.";
+    QTest::newRow("Flate then RunLength bomb") << QByteArray("/Filter [/Fl /RunLengthDecode]")
+                                               << PdfFixtureBuilder::deflate(PdfFixtureBuilder::runLength(zeros))
+                                               << "PdfRunLengthDecoder::Decode: Decoded size limit reached.";
     QTest::newRow("ASCIIHex then Flate bomb") << QByteArray("/Filter [/AHx /Fl]")
                                               << PdfFixtureBuilder::deflate(zeros).toHex()
                                               << "PdfFlateDecoder::Decode: Decoded size limit reached.";

@@ -2,6 +2,7 @@
 
 #include "PdfDataSource.h"
 #include "PdfErrorRecorder.h"
+#include "PdfFixtureBuilder.h"
 #include "PdfLimits.h"
 #include "TestData.h"
 
@@ -50,6 +51,19 @@ QByteArray packCodes(const std::vector<int>& codes)
     return out;
 }
 
+// Bytes that LZW hardly compresses, so that nearly every byte is a code: enough of them
+// take the codes through every width and the table through clear codes.
+QByteArray noise(int size)
+{
+    QByteArray out;
+    quint32 state = 12345;
+    for (int i = 0; i < size; ++i) {
+        state = state * 1103515245u + 12345u;
+        out.append(char(state >> 24));
+    }
+    return out;
+}
+
 } // namespace
 
 class tst_PdfLzwDecoder : public QObject
@@ -60,6 +74,8 @@ private slots:
     void cleanup() { PdfLimits::SetMaxDecodedBytesForTesting(0); }
     void decode_data();
     void decode();
+    void earlyChange_data();
+    void earlyChange();
     void damagedCodeKeepsPrefix_data();
     void damagedCodeKeepsPrefix();
     void refusesFlavour();
@@ -112,6 +128,36 @@ void tst_PdfLzwDecoder::decode()
     QCOMPARE(d.output->Pos(), qint64(0));
     QCOMPARE(d.output->Data(), out);
     QVERIFY(recorder.messages().isEmpty());
+}
+
+void tst_PdfLzwDecoder::earlyChange_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("earlyChange");
+    // Past 511 codes the two layouts part: a code read at the wrong width derails the rest.
+    QTest::newRow("widths 9 and 10, early") << noise(700) << true;
+    QTest::newRow("widths 9 and 10, late") << noise(700) << false;
+    QTest::newRow("every width and clear codes, early") << noise(9000) << true;
+    QTest::newRow("every width and clear codes, late") << noise(9000) << false;
+    QTest::newRow("long runs, late") << QByteArray(200000, 'x') + noise(3000) << false;
+}
+
+void tst_PdfLzwDecoder::earlyChange()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, earlyChange);
+    PdfDataSource input(PdfFixtureBuilder::lzw(text, earlyChange));
+    {
+        PdfErrorRecorder recorder;
+        const PdfDecodeResult d = PdfLzwDecoder::DecodeStream(input, earlyChange);
+        QVERIFY(d.output);
+        QVERIFY(d.complete);
+        QCOMPARE(d.output->Data(), text);
+        QVERIFY2(recorder.messages().isEmpty(), qPrintable(recorder.messages().join('\n')));
+    }
+    const PdfDecodeResult misread = PdfLzwDecoder::DecodeStream(input, !earlyChange);
+    QVERIFY(misread.output);
+    QVERIFY(misread.output->Data() != text);
 }
 
 void tst_PdfLzwDecoder::damagedCodeKeepsPrefix_data()

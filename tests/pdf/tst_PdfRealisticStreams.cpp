@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QtTest>
 
+#include <vector>
+
 namespace {
 
 struct Difference
@@ -24,12 +26,8 @@ struct Difference
     const char* reason;
 };
 
-// qpdf honours /EarlyChange 0; this reader does not. It does not know RunLengthDecode
-// either, and marks that stream incompletely decoded.
-const Difference kDifferences[] = {
-    { "pikepdf-filters", 13, "early-change-0" },
-    { "pikepdf-filters", 21, "run-length" },
-};
+// None today: every stream of the fixtures decodes as qpdf decodes it.
+const std::vector<Difference> kDifferences;
 
 const Difference* lookupDifference(const QString& file, int object)
 {
@@ -117,8 +115,6 @@ void tst_PdfRealisticStreams::decodedLikeQpdf()
         // Still different: when this fails the reader has learnt the feature, and the
         // entry goes from the list.
         QVERIFY2(!same, d->reason);
-        if (QLatin1String(d->reason) == QLatin1String("run-length"))
-            QVERIFY(s->IsIncompletelyDecoded());
         return;
     }
     QCOMPARE(bytes.size(), length);
@@ -139,7 +135,7 @@ void tst_PdfRealisticStreams::differencesListed()
             ++found;
         }
     }
-    QCOMPARE(found, 1);
+    QCOMPARE(found, int(kDifferences.size()));
 }
 
 QTEST_GUILESS_MAIN(tst_PdfRealisticStreams)

@@ -215,7 +215,7 @@ def stream_lines(path, objs, sources, lines):
         if d.get("/Type") == "/XRef":
             lines.append("xrefstream\t%d" % n)
             continue
-        names, parms = filters_of(d, objs)
+        names, _ = filters_of(d, objs)
         r = run("qpdf", "--show-object=%d,%d" % (n, g), "--filtered-stream-data",
                 "--decode-level=specialized", path, binary=True, check=False)
         label = ",".join(names) if names else "-"
@@ -234,10 +234,6 @@ def stream_lines(path, objs, sources, lines):
             with open(file, "wb") as f:
                 f.write(data)
         lines.append("stream\t%d\t%d\t%s\t%d\t%s\t%s" % (n, g, label, len(data), digest, file))
-        for fname, parm in zip(names, parms):
-            parm = parm if isinstance(parm, dict) else {}
-            if fname == "LZWDecode" and parm.get("/EarlyChange") == 0:
-                lines.append("difference\t%d\tearly-change-0" % n)
 
 
 def xref_lines(path, lines):
