@@ -105,14 +105,15 @@ void QPDFParser::readOneAction(const PdfDictionary& dictionary, pdf_action_list&
     const QString asRead = PdfTextOf(typeValue.get());
     const QString type = typeValue.kind() == PdfObject::KindName ? PdfDecodeName(asRead) : asRead;
 
-    // A file specification: a string, or a dictionary with F (else UF, its Unicode form).
+    // The file an action names: a string, or a /Filespec dictionary with F (else UF, its
+    // Unicode form).
     auto fileOf = [this](const PdfDictionary& d) {
         PdfObjectHolder file = resolvedEntry(d, QStringLiteral("F"));
         if (file.kind() != PdfObject::KindDictionary)
             return PdfTextOf(file.get());
-        auto* specification = file.as<PdfDictionary>();
-        const QString text = PdfTextOf(resolvedEntry(*specification, QStringLiteral("F")).get());
-        return text.isEmpty() ? PdfTextOf(resolvedEntry(*specification, QStringLiteral("UF")).get()) : text;
+        auto* filespec = file.as<PdfDictionary>();
+        const QString text = PdfTextOf(resolvedEntry(*filespec, QStringLiteral("F")).get());
+        return text.isEmpty() ? PdfTextOf(resolvedEntry(*filespec, QStringLiteral("UF")).get()) : text;
     };
 
     if (type == QLatin1String("GoTo")) {

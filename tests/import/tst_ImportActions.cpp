@@ -67,7 +67,7 @@ void tst_ImportActions::actionTypes_data()
     const pdf_action_t launch = action(0, "Launch");
     QTest::newRow("Launch string") << QByteArray("<< /S /Launch /F (notes.txt) >>")
                                    << withText(launch, &pdf_action_t::file, "notes.txt");
-    QTest::newRow("Launch file specification") << QByteArray("<< /S /Launch /F << /Type /Filespec /F (a.pdf) /UF (b.pdf) >> >>")
+    QTest::newRow("Launch filespec dictionary") << QByteArray("<< /S /Launch /F << /Type /Filespec /F (a.pdf) /UF (b.pdf) >> >>")
                                                << withText(launch, &pdf_action_t::file, "a.pdf");
     QTest::newRow("Launch Unicode name when F is empty")
         << QByteArray("<< /S /Launch /F << /F () /UF <FEFF00E9002E007400780074> >> >>")
